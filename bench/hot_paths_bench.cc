@@ -32,7 +32,7 @@ constexpr int kTileSide = 2048;
 const common::Image& TileImage() {
   static const common::Image* image = [] {
     auto* made = new common::Image;
-    bench::ToImage(bench::TileSheet(kTileSide), made);
+    bench::ToImage(bench::TileSheet(kTileSide, kTileSide), made);
     return made;
   }();
   return *image;
@@ -41,7 +41,7 @@ const common::Image& TileImage() {
 const common::Image& SpriteImage() {
   static const common::Image* image = [] {
     auto* made = new common::Image;
-    bench::ToImage(bench::SpriteSheet(bench::kMaxSprites), made);
+    bench::ToImage(bench::SpriteSheet(bench::kTallestSpriteSheet), made);
     return made;
   }();
   return *image;
@@ -204,8 +204,8 @@ BENCHMARK(BM_SpriteWriter)->Unit(benchmark::kMillisecond);
 
 // PNG decoding of the tile sheet, the part of a run no converter can avoid.
 void BM_DecodeTileSheet(benchmark::State& state) {
-  std::string file = testing_util::EncodePng(
-      bench::RgbLayout(bench::TileSheet(kTileSide), state.range(0) != 0));
+  std::string file = testing_util::EncodePng(bench::RgbLayout(
+      bench::TileSheet(kTileSide, kTileSide), state.range(0) != 0));
   for (auto _ : state) {
     common::Image image;
     common::DecodePng(reinterpret_cast<const uint8_t*>(file.data()),

@@ -1,4 +1,5 @@
-// Times a converter against the decode-only baseline as whole processes:
+// Times a converter against a baseline (decoding the sheet alone, with the
+// project's loader or with bare libpng) as whole processes:
 // runs both on one sheet, alternately, and prints wall and CPU times
 // (median, min, max), their ratios, the peak resident memory of each and
 // the memory aim. Each program's console goes to /dev/null.
@@ -130,9 +131,17 @@ void PrintLine(const char* name, const std::vector<Run>& runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The paired CPU ratio the program aims to stay within.
+  double aim = 1.2;
+  if (argc > 2 && std::string(argv[1]) == "--aim") {
+    aim = std::atof(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 5) {
-    std::fprintf(stderr,
-                 "Usage: measure RUNS SHEET BASELINE PROGRAM [FLAG...]\n");
+    std::fprintf(
+        stderr,
+        "Usage: measure [--aim RATIO] RUNS SHEET BASELINE PROGRAM [FLAG...]\n");
     return 2;
   }
   int runs = std::atoi(argv[1]);
@@ -183,22 +192,23 @@ int main(int argc, char** argv) {
   std::printf("%s: %ld x %ld, file %.1f MiB, store %.1f MiB, %d runs\n",
               BaseName(sheet).c_str(), width, height, MiB(file_bytes),
               MiB(store), runs);
-  PrintLine("decode only", base_runs);
+  PrintLine(BaseName(baseline[0]).c_str(), base_runs);
   PrintLine(name.c_str(), program_runs);
   std::printf(
       "  ratio        wall median %.3f, of mins %.3f, cpu median %.3f\n"
       "  paired       cpu median %.3f, quartiles %.3f to %.3f "
-      "(aim <= 1.2: %s)\n",
+      "(aim <= %.2f: %s)\n",
       ratio, ratio_min, ratio_cpu, pair_cpu.median, lower_quartile,
-      upper_quartile, pair_cpu.median <= 1.2 ? "met" : "NOT met");
+      upper_quartile, aim, pair_cpu.median <= aim ? "met" : "NOT met");
   std::printf(
       "  memory       peak %.1f MiB, aim store + file + 16 MiB = %.1f MiB "
       "(%s)\n",
       MiB(peak), MiB(aim_bytes), peak <= aim_bytes ? "met" : "NOT met");
   std::printf(
-      "  per pixel    %s %.2f ns, %.2f bytes peak; decode only %.2f ns, "
+      "  per pixel    %s %.2f ns, %.2f bytes peak; %s %.2f ns, "
       "%.2f bytes peak\n",
       name.c_str(), prog_wall.median * 1e6 / pixels, peak / pixels,
-      base_wall.median * 1e6 / pixels, PeakKib(base_runs) * 1024.0 / pixels);
+      BaseName(baseline[0]).c_str(), base_wall.median * 1e6 / pixels,
+      PeakKib(base_runs) * 1024.0 / pixels);
   return 0;
 }

@@ -47,16 +47,17 @@ const std::vector<Colour>& ScreenColours() {
   return colours;
 }
 
-Sheet TileSheet(int side) {
+Sheet TileSheet(int width, int height) {
   const std::vector<Colour>& colours = ScreenColours();
   const int n = static_cast<int>(colours.size());
   Sheet sheet;
-  sheet.width = side;
-  sheet.height = side;
-  sheet.pixels.resize(static_cast<size_t>(side) * side);
-  Random random(0x7117E5u + static_cast<uint64_t>(side));
-  for (int cy = 0; cy < side / 8; ++cy) {
-    for (int cx = 0; cx < side / 8; ++cx) {
+  sheet.width = width;
+  sheet.height = height;
+  sheet.pixels.resize(static_cast<size_t>(width) * height);
+  Random random(0x7117E5u + static_cast<uint64_t>(width) +
+                (static_cast<uint64_t>(height - width) << 32));
+  for (int cy = 0; cy < height / 8; ++cy) {
+    for (int cx = 0; cx < width / 8; ++cx) {
       int first_index = random.Below(n);
       Colour first = colours[first_index];
       Colour second = first;
@@ -68,7 +69,7 @@ Sheet TileSheet(int side) {
       }
       for (int r = 0; r < 8; ++r) {
         Colour* row =
-            &sheet.pixels[static_cast<size_t>(cy * 8 + r) * side + cx * 8];
+            &sheet.pixels[static_cast<size_t>(cy * 8 + r) * width + cx * 8];
         for (int c = 0; c < 8; ++c) {
           row[c] = (bits >> (r * 8 + c)) & 1 ? second : first;
         }
@@ -78,22 +79,19 @@ Sheet TileSheet(int side) {
   return sheet;
 }
 
-Sheet SpriteSheet(int sprites) {
+Sheet SpriteSheet(int height) {
   Sheet sheet;
   sheet.width = kSpriteSheetWidth;
-  sheet.height = sprites > 0 ? sprites * (kSpriteRows + 1) - 1 : 0;
+  sheet.height = height;
   sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, kEmpty);
   Random random(0x5B417E5u);
   const Colour classes[] = {kDark, kLight, kEmpty};
-  for (int s = 0; s < sprites; ++s) {
-    int top = s * (kSpriteRows + 1);
-    for (int r = 0; r < kSpriteRows; ++r) {
-      Colour* row = &sheet.pixels[static_cast<size_t>(top + r) * sheet.width];
+  for (int y = 0; y < height; ++y) {
+    Colour* row = &sheet.pixels[static_cast<size_t>(y) * sheet.width];
+    if (y % (kSpriteRows + 1) == kSpriteRows) {
+      row[0] = kMarker;  // the rest of a marker row is never read
+    } else {
       for (int x = 0; x < sheet.width; ++x) row[x] = classes[random.Below(3)];
-    }
-    if (s + 1 < sprites) {
-      sheet.pixels[static_cast<size_t>(top + kSpriteRows) * sheet.width] =
-          kMarker;
     }
   }
   return sheet;

@@ -23,17 +23,18 @@ struct Sheet {
 // so it can also be saved as a palette PNG.
 const std::vector<Colour>& ScreenColours();
 
-// A side x side tile sheet (side a multiple of 16): every 8 x 8 cell holds
-// one or two screen colours, about half of the cells a single one.
-Sheet TileSheet(int side);
+// A width x height tile sheet (both multiples of 16): every 8 x 8 cell
+// holds one or two screen colours, about half of the cells a single one.
+Sheet TileSheet(int width, int height);
 
-// The most 16-row sprites a sheet can stack with a marker row between each
-// two: an image is at most 32767 rows high.
-constexpr int kMaxSprites = (common::kMaxImageSide + 1) / 17;
+// The tallest sheet of whole 16-row sprites with a marker row between each
+// two (1927 sprites): an image is at most 32767 rows high.
+constexpr int kTallestSpriteSheet = (common::kMaxImageSide + 1) / 17 * 17 - 1;
 
-// A sprite sheet 256 pixels wide: `sprites` sprites of 16 rows of dark,
-// light and empty pixels, each but the last followed by a marker row.
-Sheet SpriteSheet(int sprites);
+// A sprite sheet 256 pixels wide and height rows high: sprites of 16 rows of
+// dark, light and empty pixels, each followed by a marker row; the last
+// sprite ends at the bottom, shorter where the height cuts it.
+Sheet SpriteSheet(int height);
 
 // The sheet as an 8-bit RGB PNG, interlaced or not.
 testing_util::PngLayout RgbLayout(const Sheet& sheet, bool interlaced);
