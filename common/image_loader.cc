@@ -13,4 +13,13 @@ Status LoadImage(const std::string& path, Image* image) {
                    bytes.size(), image);
 }
 
+std::string LoadFailedLine(std::string_view path) {
+  return "Image could not be loaded: " + std::string(path);
+}
+
+std::string DamagedDataLine(std::string_view path) {
+  return "Image data is damaged, pixels after the damage read black: " +
+         std::string(path);
+}
+
 }  // namespace common
