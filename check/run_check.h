@@ -1,0 +1,32 @@
+// The checker's run: parameters in, sheet loaded, checked with the
+// converters' own functions, the findings written to the console or as
+// JSON, the picture drawn on request; the exit status out.
+#ifndef CHECK_RUN_CHECK_H_
+#define CHECK_RUN_CHECK_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "check/command_line.h"
+#include "check/files.h"
+
+namespace check {
+
+// Runs one check of the parameters after the program's own path. Console
+// lines and the JSON document go to out; with --json, lines for a person
+// (an image that cannot be loaded, a picture not written) go to err. Returns
+// 0 when the sheet has no error (warnings alone), 1 when it has errors,
+// cannot be loaded or its picture cannot be written, 2 for a wrong
+// parameter. Nothing waits for input.
+int RunSheetcheck(const std::vector<std::string>& parameters,
+                  const CheckFiles& files, std::ostream& out,
+                  std::ostream& err);
+
+// The same for a parsed request.
+int RunCheck(const CheckRequest& request, const CheckFiles& files,
+             std::ostream& out, std::ostream& err);
+
+}  // namespace check
+
+#endif  // CHECK_RUN_CHECK_H_
