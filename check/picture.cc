@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sprites/byte_column.h"
@@ -19,9 +20,10 @@ PictureLayout LayoutFor(int width, int height) {
   PictureLayout layout;
   layout.up = std::clamp(768 / side, 1, 16);
   layout.down = (side + 4095) / 4096;
-  const int cell = kCellSide * layout.up / layout.down;
-  layout.frame = std::clamp(cell / 12, 1, 6);
-  layout.left = layout.top = layout.frame + 8;
+  // Thin enough to leave most of a marked pixel in sight; the margin has
+  // room for two marks drawn around a pixel on the sheet's edge.
+  layout.frame = std::clamp(layout.up / 3, 1, 5);
+  layout.left = layout.top = 2 * (layout.frame + 2) + 4;
   return layout;
 }
 
@@ -241,13 +243,20 @@ std::vector<LegendLine> Legend(const Report& report, bool any_faded) {
           f.problem == Problem::kColour ? f.width : 1;
     }
   }
+  // Problems of one mark and text (columns and rows outside the tiles)
+  // share a line.
   for (size_t p = 0; p < counts.size(); ++p) {
-    if (counts[p] == 0) continue;
     const MarkStyle style = StyleOf(static_cast<Problem>(p));
-    if (style.text[0] == '\0') continue;
+    if (counts[p] == 0 || style.text[0] == '\0') continue;
+    long long count = counts[p];
+    while (p + 1 < counts.size() &&
+           std::string_view(StyleOf(static_cast<Problem>(p + 1)).text) ==
+               style.text) {
+      count += counts[++p];
+    }
     lines.push_back({style.swatch, style.rgb,
-                     std::string(style.text) + " (" +
-                         std::to_string(counts[p]) + ")"});
+                     std::string(style.text) + " (" + std::to_string(count) +
+                         ")"});
   }
   if (report.kind == SheetKind::kSprites) {
     lines.push_back({Swatch::kNone, 0,
@@ -280,19 +289,32 @@ class Painter {
     }
   }
 
-  // Cell and area marks inside their rectangle; inset moves a frame in, so
-  // that two marks of one cell both show.
-  void FrameInside(const Finding& f, Rgb rgb, int inset = 0) {
+  // A band with its black lines on each side, thickness + 2 in all.
+  int Band() const { return layout_.frame + 2; }
+
+  // Cell and area marks on their rectangle's edge, half in, half out, so
+  // that the pixels along the edge stay in sight.
+  void FrameOnEdge(const Finding& f, Rgb rgb) {
     Rect r = Map(f.x, f.y, f.width, f.height);
-    canvas_->Frame({r.x + inset, r.y + inset, r.width - 2 * inset,
-                    r.height - 2 * inset},
+    const int out = Band() / 2;
+    canvas_->Frame({r.x - out, r.y - out, r.width + 2 * out,
+                    r.height + 2 * out},
                    layout_.frame, rgb);
   }
 
-  // Pixel marks around their pixels, which stay in sight.
-  void FrameAround(const Finding& f, Rgb rgb) {
+  // Inside any mark on the rectangle's edge, so that both show.
+  void FrameWithin(const Finding& f, Rgb rgb) {
     Rect r = Map(f.x, f.y, f.width, f.height);
-    const int out = layout_.frame + 2;
+    const int in = Band() - Band() / 2 + 1;
+    canvas_->Frame({r.x + in, r.y + in, r.width - 2 * in, r.height - 2 * in},
+                   layout_.frame, rgb);
+  }
+
+  // Pixel marks around their pixels, which stay in sight; ring 1 goes
+  // around ring 0.
+  void FrameAround(const Finding& f, Rgb rgb, int ring = 0) {
+    Rect r = Map(f.x, f.y, f.width, f.height);
+    const int out = (ring + 1) * Band();
     canvas_->Frame({r.x - out, r.y - out, r.width + 2 * out,
                     r.height + 2 * out},
                    layout_.frame, rgb);
@@ -305,7 +327,7 @@ class Painter {
 
   void Marks(const Report& report) {
     // Warnings first, errors over them. Transparent cells of one row run
-    // under one frame, inset within any other mark.
+    // under one frame, within any other mark.
     const std::vector<Finding>& warnings = report.warnings;
     for (size_t i = 0; i < warnings.size(); ++i) {
       const Finding& w = warnings[i];
@@ -318,18 +340,18 @@ class Painter {
                  warnings[i + 1].x == run.x + run.width) {
             run.width += warnings[++i].width;
           }
-          FrameInside(run, kTransparentMark, layout_.frame + 2);
+          FrameWithin(run, kTransparentMark);
           break;
         }
         case Problem::kBrightness:
-          FrameInside(w, kBrightnessMark);
+          FrameOnEdge(w, kBrightnessMark);
           break;
         case Problem::kTransparentDark:
         case Problem::kTransparentLight:
-          FrameInside(w, kTransparentMark);
+          FrameOnEdge(w, kTransparentMark);
           break;
         case Problem::kNearMarker:
-          FrameAround(w, kNearMarkerMark);
+          FrameAround(w, kNearMarkerMark, 1);
           break;
         case Problem::kColumnsOutsideTiles:
         case Problem::kRowsOutsideTiles:
@@ -342,7 +364,7 @@ class Painter {
       }
     }
     for (const Finding& e : report.errors) {
-      if (e.problem == Problem::kColours) FrameInside(e, kErrorMark);
+      if (e.problem == Problem::kColours) FrameOnEdge(e, kErrorMark);
       if (e.problem == Problem::kColour) FrameAround(e, kErrorMark);
     }
   }

@@ -11,7 +11,7 @@
 namespace check {
 
 // Marks, in the picture and its legend.
-constexpr Rgb kErrorMark = 0xFF2020;        // frame: colours, colour
+constexpr Rgb kErrorMark = 0xFF3030;        // frame: colours, colour
 constexpr Rgb kBrightnessMark = 0xFFE000;   // frame
 constexpr Rgb kTransparentMark = 0x00E5FF;  // frame
 constexpr Rgb kNearMarkerMark = 0xFF40FF;   // frame
