@@ -83,6 +83,13 @@ std::vector<ColourCount> RunColours(const common::Image& image,
   return colours;
 }
 
+std::string OutsideTiles(int lines) {
+  return lines == 1 ? " lies outside the whole 16 x 16 tiles and holds more "
+                      "than one colour: it is not converted"
+                    : " lie outside the whole 16 x 16 tiles and hold more "
+                      "than one colour: they are not converted";
+}
+
 std::string SpritePrefix(const Finding& finding) {
   return "sprite " + std::to_string(finding.sprite) + ", ";
 }
@@ -125,9 +132,8 @@ class Writer {
     }
     if (unlisted_runs > 0) {
       out_ << "error: " << unlisted_pixels << " more "
-           << (unlisted_pixels == 1 ? "pixel" : "pixels")
-           << " of no class in " << unlisted_runs << " more "
-           << (unlisted_runs == 1 ? "run" : "runs")
+           << (unlisted_pixels == 1 ? "pixel" : "pixels") << " of no class in "
+           << unlisted_runs << " more " << (unlisted_runs == 1 ? "run" : "runs")
            << "; --json lists every one\n";
     }
   }
@@ -167,8 +173,7 @@ class Writer {
         std::vector<ColourCount> colours = RunColours(image_, e);
         out_ << "error: " << SpritePrefix(e)
              << Place(e.x, e.y, e.width, e.height) << ": "
-             << (e.width == 1 ? "pixel" : Pixels(e.width))
-             << " of no class: "
+             << (e.width == 1 ? "pixel" : Pixels(e.width)) << " of no class: "
              << (e.width == 1 ? RgbText(colours[0].colour)
                               : ColourList(colours.data(), colours.size()))
              << "\n";
@@ -186,27 +191,23 @@ class Writer {
         const ColourCount* c = report_.ColoursOf(w);
         const bool first_bright = tiles::IsBright(c[0].colour);
         out_ << CellPlace(w.x, w.y, w.width, w.height) << ": "
-             << RgbText(c[first_bright ? 0 : 1].colour)
-             << " is bright and " << RgbText(c[first_bright ? 1 : 0].colour)
+             << RgbText(c[first_bright ? 0 : 1].colour) << " is bright and "
+             << RgbText(c[first_bright ? 1 : 0].colour)
              << " is not, but a cell has one bright bit: both show bright";
         break;
       }
       case Problem::kColumnsOutsideTiles:
         out_ << "pixel column" << (w.width == 1 ? " x " : "s x ")
-             << Span(w.x, w.x + w.width - 1)
-             << " lie outside the whole 16 x 16 tiles and hold more than one "
-                "colour: they are not converted";
+             << Span(w.x, w.x + w.width - 1) << OutsideTiles(w.width);
         break;
       case Problem::kRowsOutsideTiles:
         out_ << "pixel row" << (w.height == 1 ? " y " : "s y ")
-             << Span(w.y, w.y + w.height - 1)
-             << " lie outside the whole 16 x 16 tiles and hold more than one "
-                "colour: they are not converted";
+             << Span(w.y, w.y + w.height - 1) << OutsideTiles(w.height);
         break;
       case Problem::kNearMarker: {
         const Colour c = report_.ColoursOf(w)[0].colour;
-        out_ << SpritePrefix(w) << Place(w.x, w.y, 1, 1) << ": "
-             << RgbText(c) << " in the marker column looks like a marker but "
+        out_ << SpritePrefix(w) << Place(w.x, w.y, 1, 1) << ": " << RgbText(c)
+             << " in the marker column looks like a marker but "
              << MissedThresholds(c) << ": the row is sprite data";
         break;
       }
