@@ -22,10 +22,12 @@ bool Encode(png_structp png, png_infop info, const Canvas& canvas,
                static_cast<png_uint_32>(canvas.height()), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Flat areas and straight lines: the sub filter and a quick level pack
-  // them nearly as tight as the slow default, several times faster.
+  // Flat areas and straight lines: the sub filter and the quickest level
+  // pack them well. The picture of a 4096 x 4096 sheet of random cells takes
+  // about half a second to draw and write, 9 MiB; level 3 takes nearly
+  // twice as long for 7 MiB.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_compression_level(png, 3);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < canvas.height(); ++y) {
     png_write_row(png, const_cast<png_bytep>(canvas.Row(y)));
