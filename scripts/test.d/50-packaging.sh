@@ -319,7 +319,9 @@ mkdir "$make_dir"
 cp examples/Makefile "$make_dir/"
 cp "$sheets/one.tiles.png" "$make_dir/"
 cp examples/*.tiles.png "$make_dir/" 2>/dev/null || true
-make_vars=(CELLHEW="$staged/bin/cellhew")
+# First the conversions alone (SHEETCHECK= turns the check off); the check
+# before them follows below.
+make_vars=(CELLHEW="$staged/bin/cellhew" SHEETCHECK=)
 if [[ " ${programs[*]} " == *" glyphwright "* ]]; then
   cp "$sheets/demo.sprites.png" "$make_dir/"
   cp examples/*.sprites.png "$make_dir/" 2>/dev/null || true
@@ -360,4 +362,26 @@ for target in "${broken[@]}"; do
     || fail "make did not delete $target: $(cat "$work/make.out")"
 done
 echo "Makefile builds the sheets, stops on broken ones and deletes their targets"
+
+# With the check: a broken sheet stops make before its conversion starts,
+# so no half-written file is ever made, and the check's lines say why.
+sheetcheck="$root/build-package/check/sheetcheck"
+if [[ -x "$sheetcheck" ]]; then
+  make_vars[1]="SHEETCHECK=$sheetcheck"
+  if make -k -C "$make_dir" "${make_vars[@]}" >"$work/make.out" 2>&1; then
+    fail "make -k with sheetcheck succeeded on broken sheets"
+  fi
+  for target in "${broken[@]}"; do
+    [[ ! -e "$make_dir/$target" ]] || fail "make with sheetcheck left $target"
+  done
+  grep -q "^error: cell row 0, column 0 " "$work/make.out" \
+    || fail "sheetcheck's error line missing: $(cat "$work/make.out")"
+  if make -C "$make_dir" "${make_vars[@]}" check >"$work/make.out" 2>&1; then
+    fail "make check succeeded on broken sheets"
+  fi
+  rm "$make_dir"/broken.*.png
+  make -s -C "$make_dir" "${make_vars[@]}" check >/dev/null \
+    || fail "make check failed on good sheets"
+  echo "Makefile checks each sheet with sheetcheck before converting it"
+fi
 echo "packaging: ok"
