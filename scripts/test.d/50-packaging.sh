@@ -247,6 +247,15 @@ for program in "${programs[@]}"; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'EXIT STATUS' \
     || fail "$program.1 has no EXIT STATUS section"
 done
+# Pages of programs the package does not install yet, from the source tree.
+for page in packaging/*.1; do
+  name="$(basename "$page" .1)"
+  [[ " ${programs[*]} " == *" $name "* ]] && continue
+  out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>&1 >/dev/null)"
+  [[ -z "$out" ]] || fail "man --warnings $name.1: $out"
+  out="$(groff -wall -man -z "$page" 2>&1)"
+  [[ -z "$out" ]] || fail "groff -wall $name.1: $out"
+done
 echo "desktop entries and manual pages validate"
 
 # ---- 3. the Debian package ---------------------------------------------------
