@@ -41,9 +41,10 @@ void AddSheetOptions(CLI::App* command, CheckRequest* request,
 ParseOutcome ParseCheckParameters(const std::vector<std::string>& parameters,
                                   CheckRequest* request, std::ostream& out,
                                   std::ostream& err) {
-  CLI::App app("Lists and draws every problem of a tile or sprite sheet "
-               "before it is converted.",
-               "sheetcheck");
+  CLI::App app(
+      "Lists and draws every problem of a tile or sprite sheet "
+      "before it is converted.",
+      "sheetcheck");
   app.set_version_flag("--version", "sheetcheck " SHEETCHECK_VERSION);
   app.require_subcommand(1);
   app.footer(kFooter);
@@ -53,7 +54,8 @@ ParseOutcome ParseCheckParameters(const std::vector<std::string>& parameters,
       app.add_subcommand("tiles", "check a tile sheet, as cellhew reads it");
   AddSheetOptions(tiles, request, &tile_flags);
   CLI::App* sprites = app.add_subcommand(
-      "sprites", "check a sprite sheet, as glyphwright reads it with the flags");
+      "sprites",
+      "check a sprite sheet, as glyphwright reads it with the flags");
   AddSheetOptions(sprites, request, &sprite_flags);
 
   // The library takes the parameters last first.
@@ -65,8 +67,8 @@ ParseOutcome ParseCheckParameters(const std::vector<std::string>& parameters,
                                       : ParseOutcome::kWrongParameter;
   }
   request->kind = sprites->parsed() ? SheetKind::kSprites : SheetKind::kTiles;
-  for (const std::string& flag : sprites->parsed() ? sprite_flags
-                                                    : tile_flags) {
+  for (const std::string& flag :
+       sprites->parsed() ? sprite_flags : tile_flags) {
     if (common::ParseFlag(flag, &request->options) != common::Status::kOk) {
       err << "Wrong parameter: " << flag << "\n";
       return ParseOutcome::kWrongParameter;

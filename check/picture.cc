@@ -207,8 +207,7 @@ MarkStyle StyleOf(Problem problem) {
       return {Swatch::kFrame, kNearMarkerMark,
               "almost a marker: the row is sprite data"};
     case Problem::kColumnsNotEncoded:
-      return {Swatch::kHatch, kLostMark,
-              "never encoded, /cutright keeps them"};
+      return {Swatch::kHatch, kLostMark, "never encoded, /cutright keeps them"};
     case Problem::kNarrowSheet:
       return {Swatch::kHatch, kLostMark,
               "narrower than 8: every data line empty"};
@@ -229,14 +228,13 @@ std::string Counted(long long n, const char* one, const char* many) {
 
 std::vector<LegendLine> Legend(const Report& report, bool any_faded) {
   std::vector<LegendLine> lines;
-  lines.push_back(
-      {Swatch::kNone, 0,
-       std::string(KindName(report.kind)) + ": " +
-           Counted(report.ErrorCount(), "error", "errors") + ", " +
-           Counted(report.WarningCount(), "warning", "warnings")});
+  lines.push_back({Swatch::kNone, 0,
+                   std::string(KindName(report.kind)) + ": " +
+                       Counted(report.ErrorCount(), "error", "errors") + ", " +
+                       Counted(report.WarningCount(), "warning", "warnings")});
   // One line per problem found, in the order of the problem list.
-  std::vector<long long> counts(static_cast<size_t>(Problem::kTransparentLight) +
-                                1);
+  std::vector<long long> counts(
+      static_cast<size_t>(Problem::kTransparentLight) + 1);
   for (const std::vector<Finding>* list : {&report.errors, &report.warnings}) {
     for (const Finding& f : *list) {
       counts[static_cast<size_t>(f.problem)] +=
@@ -254,13 +252,13 @@ std::vector<LegendLine> Legend(const Report& report, bool any_faded) {
                style.text) {
       count += counts[++p];
     }
-    lines.push_back({style.swatch, style.rgb,
-                     std::string(style.text) + " (" + std::to_string(count) +
-                         ")"});
+    lines.push_back(
+        {style.swatch, style.rgb,
+         std::string(style.text) + " (" + std::to_string(count) + ")"});
   }
   if (report.kind == SheetKind::kSprites) {
-    lines.push_back({Swatch::kNone, 0,
-                     "black: dark, white: light, chequer: empty"});
+    lines.push_back(
+        {Swatch::kNone, 0, "black: dark, white: light, chequer: empty"});
   }
   if (any_faded) {
     lines.push_back({Swatch::kFaded, 0, "faded: not in the output"});
@@ -297,9 +295,9 @@ class Painter {
   void FrameOnEdge(const Finding& f, Rgb rgb) {
     Rect r = Map(f.x, f.y, f.width, f.height);
     const int out = Band() / 2;
-    canvas_->Frame({r.x - out, r.y - out, r.width + 2 * out,
-                    r.height + 2 * out},
-                   layout_.frame, rgb);
+    canvas_->Frame(
+        {r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out},
+        layout_.frame, rgb);
   }
 
   // Inside any mark on the rectangle's edge, so that both show.
@@ -315,9 +313,9 @@ class Painter {
   void FrameAround(const Finding& f, Rgb rgb, int ring = 0) {
     Rect r = Map(f.x, f.y, f.width, f.height);
     const int out = (ring + 1) * Band();
-    canvas_->Frame({r.x - out, r.y - out, r.width + 2 * out,
-                    r.height + 2 * out},
-                   layout_.frame, rgb);
+    canvas_->Frame(
+        {r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out},
+        layout_.frame, rgb);
   }
 
   void Hatch(const Finding& f) {
@@ -374,9 +372,7 @@ class Painter {
   Canvas* canvas_;
 };
 
-int LegendScale(int sheet_width) {
-  return std::clamp(sheet_width / 300, 2, 6);
-}
+int LegendScale(int sheet_width) { return std::clamp(sheet_width / 300, 2, 6); }
 
 void DrawLegend(const std::vector<LegendLine>& lines, int scale, int left,
                 int top, Canvas* canvas) {
@@ -423,8 +419,8 @@ Canvas DrawPicture(const Report& report, const Image& image,
   const int scale = LegendScale(sheet.width);
   int legend_width = 0;
   for (const LegendLine& line : legend) {
-    legend_width = std::max(
-        legend_width, Canvas::TextWidth(line.text, scale) + 15 * scale);
+    legend_width = std::max(legend_width,
+                            Canvas::TextWidth(line.text, scale) + 15 * scale);
   }
   const int legend_height =
       static_cast<int>(legend.size()) * (Canvas::TextHeight(scale) + 5 * scale);
@@ -437,8 +433,7 @@ Canvas DrawPicture(const Report& report, const Image& image,
       painter.Sheet(TilePixels(report, image, *tables), image.width(),
                     image.height());
     } else if (!tile_sheet) {
-      painter.Sheet(SpritePixels(report, image), image.width(),
-                    image.height());
+      painter.Sheet(SpritePixels(report, image), image.width(), image.height());
     }
     painter.Marks(report);
   }

@@ -19,9 +19,9 @@ bool Encode(png_structp png, png_infop info, const Canvas& canvas,
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, AppendToString, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
-               static_cast<png_uint_32>(canvas.height()), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   // Flat areas and straight lines: the sub filter and the quickest level
   // pack them well. The picture of a 4096 x 4096 sheet of random cells takes
   // about half a second to draw and write, 9 MiB; level 3 takes nearly

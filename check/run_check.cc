@@ -71,8 +71,8 @@ int RunCheck(const CheckRequest& request, const CheckFiles& files,
   if (request.kind == SheetKind::kTiles) {
     if (!request.picture.empty()) {
       const tiles::CellGrid grid = tiles::CellGridOf(image);
-      tables = std::make_unique<tiles::CellTables>(grid.cellsAcross,
-                                                   grid.cellsDown);
+      tables =
+          std::make_unique<tiles::CellTables>(grid.cellsAcross, grid.cellsDown);
     }
     CheckTiles(image, &report, tables.get());
   } else {
@@ -81,8 +81,7 @@ int RunCheck(const CheckRequest& request, const CheckFiles& files,
 
   bool pictured = true;
   if (!request.picture.empty()) {
-    pictured =
-        WritePicture(request, report, image, tables.get(), files, notes);
+    pictured = WritePicture(request, report, image, tables.get(), files, notes);
   }
   if (request.json) {
     WriteJsonReport(report, image, request.sheet, out);

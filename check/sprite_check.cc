@@ -172,8 +172,8 @@ void CheckSprites(const Image& image, const common::RunOptions& options,
   report->kind = SheetKind::kSprites;
   report->width = image.width();
   report->height = image.height();
-  const bool narrow = !options.cutRight && image.width() > 0 &&
-                      image.width() < kPixelsPerByte;
+  const bool narrow =
+      !options.cutRight && image.width() > 0 && image.width() < kPixelsPerByte;
   if (narrow) {
     Finding finding{Problem::kNarrowSheet};
     finding.width = image.width();

@@ -21,7 +21,9 @@ struct TestSheet {
         colours(static_cast<size_t>(w) * h, fill),
         alpha(static_cast<size_t>(w) * h, 255) {}
 
-  Colour& At(int x, int y) { return colours[static_cast<size_t>(y) * width + x]; }
+  Colour& At(int x, int y) {
+    return colours[static_cast<size_t>(y) * width + x];
+  }
   uint8_t& AlphaAt(int x, int y) {
     return alpha[static_cast<size_t>(y) * width + x];
   }

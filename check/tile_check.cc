@@ -54,8 +54,7 @@ void CheckTransparency(const Image& image, int cx, int cy, Report* report) {
 
 // Whether the pixels (x, y), (x + dx, y + dy), ... for count steps hold more
 // than one colour.
-bool ManyColours(const Image& image, int x, int y, int dx, int dy,
-                 int count) {
+bool ManyColours(const Image& image, int x, int y, int dx, int dy, int count) {
   const Colour first = image.PixelColour(x, y);
   for (int i = 1; i < count; ++i) {
     if (image.PixelColour(x + i * dx, y + i * dy) != first) return true;
@@ -102,8 +101,7 @@ void CheckOutsideTiles(const Image& image, int x0, int y0, Report* report) {
 
 }  // namespace
 
-void CheckTiles(const Image& image, Report* report,
-                tiles::CellTables* tables) {
+void CheckTiles(const Image& image, Report* report, tiles::CellTables* tables) {
   report->kind = SheetKind::kTiles;
   report->width = image.width();
   report->height = image.height();

@@ -9,8 +9,8 @@ Status LoadImage(const std::string& path, Image* image) {
   image->Clear();
   std::string bytes;
   if (!ReadWholeFile(path, &bytes)) return Status::kLoadFailed;
-  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
-                   bytes.size(), image);
+  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                   image);
 }
 
 std::string LoadFailedLine(std::string_view path) {

@@ -223,7 +223,8 @@ TEST(Glyphwright, LabelsOfASheetNameWithASpaceAndAHyphenAssemble) {
   ASSERT_TRUE(FileExists(PASMO_PATH))
       << "the assembler pasmo is not installed (" << PASMO_PATH << ")";
   TempDir dir;
-  std::string sheet = WriteSheet(dir, "my hero-2.png", sprites_test::DemoRows());
+  std::string sheet =
+      WriteSheet(dir, "my hero-2.png", sprites_test::DemoRows());
   ProcessResult run = RunGlyphwright(sheet, {});
   ASSERT_EQ(run.exit_status, 0) << run.out;
   Lines body = CheckedBody(sheet + ".a80", "my hero-2");
