@@ -22,13 +22,8 @@ using common::ColourFrom;
 std::string Console(const TestSheet& sheet, SheetKind kind,
                     const common::RunOptions& options = {}) {
   common::Image image;
-  sheet.Decode(&image);
   Report report;
-  if (kind == SheetKind::kTiles) {
-    CheckTiles(image, &report, nullptr);
-  } else {
-    CheckSprites(image, options, &report);
-  }
+  check_test::CheckSheet(sheet, kind, options, &image, &report);
   std::ostringstream out;
   WriteConsoleReport(report, image, "art/sheet.png", out);
   return out.str();

@@ -27,6 +27,13 @@ Json Colours(const Report& report, const Finding& finding) {
   return list;
 }
 
+void PutRectangle(const Finding& f, Json* entry) {
+  (*entry)["x"] = f.x;
+  (*entry)["y"] = f.y;
+  (*entry)["width"] = f.width;
+  (*entry)["height"] = f.height;
+}
+
 Json Entry(const Report& report, const Finding& f) {
   Json entry{{"problem", ProblemName(f.problem)}};
   switch (f.problem) {
@@ -43,10 +50,7 @@ Json Entry(const Report& report, const Finding& f) {
       break;
     case Problem::kColumnsOutsideTiles:
     case Problem::kRowsOutsideTiles:
-      entry["x"] = f.x;
-      entry["y"] = f.y;
-      entry["width"] = f.width;
-      entry["height"] = f.height;
+      PutRectangle(f, &entry);
       break;
     case Problem::kNearMarker:
       entry["x"] = f.x;
@@ -58,10 +62,7 @@ Json Entry(const Report& report, const Finding& f) {
     case Problem::kTransparentDark:
     case Problem::kTransparentLight:
       entry["sprite"] = f.sprite;
-      entry["x"] = f.x;
-      entry["y"] = f.y;
-      entry["width"] = f.width;
-      entry["height"] = f.height;
+      PutRectangle(f, &entry);
       entry["pixels"] = f.pixels;
       if (f.colourCount > 0) entry["colours"] = Colours(report, f);
       break;

@@ -23,13 +23,8 @@ using nlohmann::json;
 json Document(const TestSheet& sheet, SheetKind kind,
               const std::string& path = "sheet.png") {
   common::Image image;
-  sheet.Decode(&image);
   Report report;
-  if (kind == SheetKind::kTiles) {
-    CheckTiles(image, &report, nullptr);
-  } else {
-    CheckSprites(image, {}, &report);
-  }
+  check_test::CheckSheet(sheet, kind, {}, &image, &report);
   std::ostringstream out;
   WriteJsonReport(report, image, path, out);
   EXPECT_EQ(out.str().back(), '\n');

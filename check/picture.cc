@@ -290,32 +290,29 @@ class Painter {
   // A band with its black lines on each side, thickness + 2 in all.
   int Band() const { return layout_.frame + 2; }
 
+  // A frame on the finding's rectangle grown by the given pixels on every
+  // side (shrunk when negative).
+  void FrameGrown(const Finding& f, int by, Rgb rgb) {
+    const Rect r = Map(f.x, f.y, f.width, f.height);
+    canvas_->Frame({r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by},
+                   layout_.frame, rgb);
+  }
+
   // Cell and area marks on their rectangle's edge, half in, half out, so
   // that the pixels along the edge stay in sight.
   void FrameOnEdge(const Finding& f, Rgb rgb) {
-    Rect r = Map(f.x, f.y, f.width, f.height);
-    const int out = Band() / 2;
-    canvas_->Frame(
-        {r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out},
-        layout_.frame, rgb);
+    FrameGrown(f, Band() / 2, rgb);
   }
 
   // Inside any mark on the rectangle's edge, so that both show.
   void FrameWithin(const Finding& f, Rgb rgb) {
-    Rect r = Map(f.x, f.y, f.width, f.height);
-    const int in = Band() - Band() / 2 + 1;
-    canvas_->Frame({r.x + in, r.y + in, r.width - 2 * in, r.height - 2 * in},
-                   layout_.frame, rgb);
+    FrameGrown(f, -(Band() - Band() / 2 + 1), rgb);
   }
 
   // Pixel marks around their pixels, which stay in sight; ring 1 goes
   // around ring 0.
   void FrameAround(const Finding& f, Rgb rgb, int ring = 0) {
-    Rect r = Map(f.x, f.y, f.width, f.height);
-    const int out = (ring + 1) * Band();
-    canvas_->Frame(
-        {r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out},
-        layout_.frame, rgb);
+    FrameGrown(f, (ring + 1) * Band(), rgb);
   }
 
   void Hatch(const Finding& f) {

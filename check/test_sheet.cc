@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "check/sprite_check.h"
+#include "check/tile_check.h"
 #include "common/png_decoder.h"
 #include "testing/test_util.h"
 
@@ -37,6 +39,17 @@ void TestSheet::Decode(common::Image* image) const {
     throw std::runtime_error("TestSheet: the PNG does not decode");
   }
   image->BeginPixelReading();
+}
+
+void CheckSheet(const TestSheet& sheet, check::SheetKind kind,
+                const common::RunOptions& options, common::Image* image,
+                check::Report* report) {
+  sheet.Decode(image);
+  if (kind == check::SheetKind::kTiles) {
+    check::CheckTiles(*image, report, nullptr);
+  } else {
+    check::CheckSprites(*image, options, report);
+  }
 }
 
 }  // namespace check_test

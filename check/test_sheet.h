@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "check/report.h"
 #include "common/colour.h"
 #include "common/image.h"
+#include "common/run_options.h"
 
 namespace check_test {
 
@@ -40,6 +42,12 @@ struct TestSheet {
   std::vector<Colour> colours;
   std::vector<uint8_t> alpha;
 };
+
+// Decodes the sheet into *image and checks it as the given kind into
+// *report.
+void CheckSheet(const TestSheet& sheet, check::SheetKind kind,
+                const common::RunOptions& options, common::Image* image,
+                check::Report* report);
 
 }  // namespace check_test
 

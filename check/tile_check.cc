@@ -62,40 +62,27 @@ bool ManyColours(const Image& image, int x, int y, int dx, int dy, int count) {
   return false;
 }
 
-// Pixel columns from x0 (or rows from y0) to the sheet's edge that hold
-// more than one colour, adjacent ones as one finding.
-void CheckOutsideTiles(const Image& image, int x0, int y0, Report* report) {
-  const int w = image.width();
-  const int h = image.height();
-  Finding run{Problem::kColumnsOutsideTiles};
-  run.width = 0;
-  for (int x = x0; x <= w; ++x) {
-    if (x < w && ManyColours(image, x, 0, 0, 1, h)) {
-      if (run.width == 0) run.x = x;
-      ++run.width;
-      continue;
-    }
-    if (run.width > 0) {
-      run.height = h;
-      run.pixels = run.width * h;
-      report->Add(run);
-      run.width = 0;
-    }
-  }
-  Finding rows{Problem::kRowsOutsideTiles};
-  rows.height = 0;
-  for (int y = y0; y <= h; ++y) {
-    if (y < h && w > 0 && ManyColours(image, 0, y, 1, 0, w)) {
-      if (rows.height == 0) rows.y = y;
-      ++rows.height;
-      continue;
-    }
-    if (rows.height > 0) {
-      rows.width = w;
-      rows.pixels = rows.height * w;
-      report->Add(rows);
-      rows.height = 0;
-    }
+// The pixel columns (or rows) from first to the sheet's edge that hold more
+// than one colour, adjacent ones as one finding.
+void CheckOutsideTiles(const Image& image, bool columns, int first,
+                       Report* report) {
+  const int end = columns ? image.width() : image.height();
+  const int length = columns ? image.height() : image.width();
+  Finding run{columns ? Problem::kColumnsOutsideTiles
+                      : Problem::kRowsOutsideTiles};
+  int start = -1;
+  for (int i = first; i <= end; ++i) {
+    const bool drawn = i < end && length > 0 &&
+                       (columns ? ManyColours(image, i, 0, 0, 1, length)
+                                : ManyColours(image, 0, i, 1, 0, length));
+    if (drawn && start < 0) start = i;
+    if (drawn || start < 0) continue;
+    (columns ? run.x : run.y) = start;
+    (columns ? run.width : run.height) = i - start;
+    (columns ? run.height : run.width) = length;
+    run.pixels = (i - start) * length;
+    report->Add(run);
+    start = -1;
   }
 }
 
@@ -140,8 +127,8 @@ void CheckTiles(const Image& image, Report* report, tiles::CellTables* tables) {
   for (const Finding& finding : transparent.warnings) {
     report->Add(finding, transparent.ColoursOf(finding), finding.colourCount);
   }
-  CheckOutsideTiles(image, grid.tilesAcross() * 2 * kCellSide,
-                    grid.tilesDown() * 2 * kCellSide, report);
+  CheckOutsideTiles(image, true, grid.tilesAcross() * 2 * kCellSide, report);
+  CheckOutsideTiles(image, false, grid.tilesDown() * 2 * kCellSide, report);
 }
 
 }  // namespace check
