@@ -162,12 +162,16 @@ TEST(Sheetcheck, PngSuiteRunsWithoutACrash) {
   const std::string suite = PNGSUITE_DIR;
   std::vector<std::string> names = testing_util::PngFilesIn(suite);
   ASSERT_FALSE(names.empty()) << "no PNG suite at " << suite;
+  TempDir dir;
+  const std::string picture = dir.File("picture.png");
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::string sheet = suite + "/" + name;
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"tiles", sheet, "--json"},
-          std::vector<std::string>{"sprites", sheet, "/CUTRIGHT", "/CUTUP"}}) {
+         {std::vector<std::string>{"tiles", sheet, "--json", "--picture",
+                                   picture},
+          std::vector<std::string>{"sprites", sheet, "/CUTRIGHT", "/CUTUP",
+                                   "--picture", picture}}) {
       ProcessResult run = RunProcess(SHEETCHECK_PATH, args);
       EXPECT_FALSE(testing_util::SanitizerSpoke(run.err)) << run.err;
       EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1);
