@@ -18,7 +18,7 @@ using tiles::kCellSide;
 PictureLayout LayoutFor(int width, int height) {
   const int side = std::max({width, height, 1});
   PictureLayout layout;
-  layout.up = std::clamp(768 / side, 1, 16);
+  layout.up = std::clamp(1024 / side, 1, 16);
   layout.down = (side + 4095) / 4096;
   // Thin enough to leave most of a marked pixel in sight; the margin has
   // room for two marks drawn around a pixel on the sheet's edge.

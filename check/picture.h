@@ -20,8 +20,10 @@ constexpr Rgb kPictureBackground = 0x303030;
 
 // Where the sheet lies in the picture: sheet pixel (x, y) covers the
 // picture pixels from (left + x * up / down, top + y * up / down). up is 1
-// to 16 (a sheet of up to 48 pixels a side is drawn 16 times over; the
-// longer side is made about 768 pixels); down is 1 except for sheets wider
+// to 16 (a sheet of up to 64 pixels a side is drawn 16 times over, the
+// longer side of a larger one made at most 1024 pixels, and a sheet of more
+// than 512 pixels a side is drawn at one picture pixel a sheet pixel, its
+// cells 8 pixels wide); down is 1 except for sheets wider
 // or taller than 4096 pixels, which are drawn at one picture pixel for
 // every down sheet pixels, so that no picture passes 4096 pixels a side
 // plus its margins and legend.

@@ -136,9 +136,9 @@ TEST(Picture, ScaleKeepsCellsVisibleAndBigSheetsBounded) {
     int width, height, up, down;
   };
   const Case cases[] = {
-      {8, 8, 16, 1},        {64, 32, 12, 1},    {256, 192, 3, 1},
-      {768, 10, 1, 1},      {4096, 4096, 1, 1}, {4097, 16, 1, 2},
-      {32767, 32767, 1, 8},
+      {8, 8, 16, 1},      {64, 32, 16, 1},  {72, 40, 14, 1},
+      {256, 192, 4, 1},   {512, 512, 2, 1}, {513, 8, 1, 1},
+      {4096, 4096, 1, 1}, {4097, 16, 1, 2}, {32767, 32767, 1, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
