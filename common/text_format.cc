@@ -38,21 +38,6 @@ std::string RightAligned(std::string_view text, int width,
   return result;
 }
 
-std::string TrailingTrim(std::string_view text, std::string_view pad) {
-  char trim = pad.empty() ? ' ' : pad[0];
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == trim) --end;
-  return std::string(text.substr(0, end));
-}
-
-std::string UpperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
-}
-
 namespace {
 
 bool TokenAt(std::string_view mask, size_t pos, std::string_view token) {

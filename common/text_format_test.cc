@@ -52,11 +52,7 @@ TEST(TextFormat, RightAligned) {
   EXPECT_EQ(RightAligned(Hexadecimal(-2), 2, "0"), "FF");
 }
 
-TEST(TextFormat, TrailingTrimAndUpperCase) {
-  EXPECT_EQ(TrailingTrim("#01,#02,", ","), "#01,#02");
-  EXPECT_EQ(TrailingTrim(",,,", ","), "");
-  EXPECT_EQ(TrailingTrim("a,b", ","), "a,b");
-  EXPECT_EQ(TrailingTrim("ab  "), "ab");
+TEST(TextFormat, UpperCased) {
   EXPECT_EQ(UpperCased("/cutRight az{}\xe9"), "/CUTRIGHT AZ{}\xe9");
 }
 
