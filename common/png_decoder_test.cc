@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "common/image_loader.h"
+#include "common/platform.h"
 #include "testing/test_util.h"
 
 namespace common {
 namespace {
 
+using testing_util::ColourFrom;
 using testing_util::EncodePng;
 using testing_util::PngLayout;
 using testing_util::WithHeaderSize;
@@ -385,7 +387,6 @@ TEST(DecodePng, RefusedFiles) {
     EXPECT_EQ(image.width(), 0);
     EXPECT_EQ(image.height(), 0);
     EXPECT_FALSE(image.loaded());
-    EXPECT_FALSE(image.BeginPixelReading());
   }
 
   wide.width = 32767;
@@ -405,19 +406,20 @@ TEST(LoadImage, ByContentNotByName) {
   testing_util::WriteFile(dir.File("empty.png"), "");
 
   Image image;
-  ASSERT_EQ(LoadImage(dir.File("sheet.bin"), &image), Status::kOk);
+  ASSERT_EQ(LoadImage(SystemWorld(), dir.File("sheet.bin"), &image),
+            Status::kOk);
   EXPECT_EQ(AllPixels(image), (std::vector<Colour>{0x0000FF, 0xFF0000}));
-  EXPECT_TRUE(image.BeginPixelReading());
+  EXPECT_TRUE(image.loaded());
 
   for (const std::string& path :
        {dir.File("sheet.png"), dir.File("empty.png"), dir.File("missing.png"),
         dir.path()}) {
     SCOPED_TRACE(path);
     Image failed;
-    EXPECT_EQ(LoadImage(path, &failed), Status::kLoadFailed);
+    EXPECT_EQ(LoadImage(SystemWorld(), path, &failed), Status::kLoadFailed);
     EXPECT_EQ(failed.width(), 0);
     EXPECT_EQ(failed.height(), 0);
-    EXPECT_FALSE(failed.BeginPixelReading());
+    EXPECT_FALSE(failed.loaded());
   }
 }
 
@@ -427,7 +429,6 @@ TEST(ColourValue, TakenApartAndBuilt) {
   EXPECT_EQ(RedOf(0xFF0000), 0);
   EXPECT_EQ(RedOf(0x00AB12), 0x12);
   EXPECT_EQ(GreenOf(0x00AB12), 0xAB);
-  EXPECT_EQ(ColourFrom(128, 255, 0), 0x00FF80u);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace sprites {
 namespace {
 
-using common::ColourFrom;
+using testing_util::ColourFrom;
 
 TEST(PixelClass, ThresholdsAreStrict) {
   struct Case {

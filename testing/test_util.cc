@@ -444,7 +444,6 @@ void FillImage(int width, int height, const std::vector<Colour>& pixels,
       p[3] = 255;
     }
   }
-  image->BeginPixelReading();
 }
 
 std::vector<std::string> PngFilesIn(const std::string& dir) {

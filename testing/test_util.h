@@ -15,6 +15,11 @@ namespace testing_util {
 
 using common::Colour;
 
+// The colour value of the components, each 0 to 255.
+constexpr Colour ColourFrom(int r, int g, int b) {
+  return static_cast<Colour>(r + 256 * g + 65536 * b);
+}
+
 // A PNG to write. samples holds width x height x channels values, row by
 // row, each in 0 .. 2^bit_depth - 1 (palette indexes for palette images).
 struct PngLayout {
@@ -126,8 +131,7 @@ std::vector<Colour> PixelsFromRows(
     const std::vector<std::string>& rows,
     const std::vector<std::pair<char, Colour>>& legend);
 
-// Gives *image the pixels, row by row, as the decoder would leave them, and
-// begins pixel reading.
+// Gives *image the pixels, row by row, as the decoder would leave them.
 void FillImage(int width, int height, const std::vector<Colour>& pixels,
                common::Image* image);
 

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "common/image_loader.h"
+#include "common/platform.h"
+#include "program_tests/programs.h"
 #include "testing/test_util.h"
 
+namespace program_tests {
 namespace {
 
 using testing_util::CrLfLines;
@@ -27,8 +30,11 @@ TEST(TileExamples, CommittedSheetsAreTheDrawnOnes) {
   for (const char* name : kSheets) {
     SCOPED_TRACE(name);
     common::Image drawn, committed;
-    ASSERT_EQ(common::LoadImage(dir.File(name), &drawn), common::Status::kOk);
-    ASSERT_EQ(common::LoadImage(Example(name), &committed), common::Status::kOk);
+    ASSERT_EQ(common::LoadImage(common::SystemWorld(), dir.File(name), &drawn),
+              common::Status::kOk);
+    ASSERT_EQ(
+        common::LoadImage(common::SystemWorld(), Example(name), &committed),
+        common::Status::kOk);
     ASSERT_EQ(drawn.width(), committed.width());
     ASSERT_EQ(drawn.height(), committed.height());
     for (int y = 0; y < drawn.height(); ++y) {
@@ -46,7 +52,7 @@ TEST(TileExamples, ConvertToTheExpectedIncludeFiles) {
     SCOPED_TRACE(name);
     std::string sheet = dir.File(name);
     testing_util::WriteFile(sheet, ReadFile(Example(name)));
-    testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, {sheet});
+    testing_util::ProcessResult run = RunProcess(CellhewPath(), {sheet});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, "Loading file " + sheet + "\n");
     std::vector<std::string> lines = CrLfLines(ReadFile(sheet + ".inc"));
@@ -61,3 +67,4 @@ TEST(TileExamples, ConvertToTheExpectedIncludeFiles) {
 }
 
 }  // namespace
+}  // namespace program_tests

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "program_tests/programs.h"
 #include "sprites/test_sheets.h"
 #include "testing/test_util.h"
 
+namespace program_tests {
 namespace {
 
 using testing_util::BodyLines;
@@ -36,7 +38,7 @@ ProcessResult RunGlyphwright(const std::string& sheet, const Lines& flags,
                              const std::string& input = "") {
   Lines args = {sheet};
   args.insert(args.end(), flags.begin(), flags.end());
-  return RunProcess(GLYPHWRIGHT_PATH, args, input);
+  return RunProcess(GlyphwrightPath(), args, input);
 }
 
 // The worked example's body with /CUTRIGHT /CUTUP /HIGH /LENGTH.
@@ -257,3 +259,4 @@ TEST(Glyphwright, PngSuiteRunsWithoutACrash) {
 }
 
 }  // namespace
+}  // namespace program_tests
