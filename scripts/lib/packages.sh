@@ -1,6 +1,7 @@
 # install_packages KIND: apt-get installs the Debian packages listed in
-# scripts/packages/*.txt for KIND ("main" or "test") that are not installed
-# yet. A list line is "KIND package" or "both package"; # starts a comment.
+# scripts/packages/*.txt for KIND ("main", "test" or "bench") that are not
+# installed yet. A list line is "KIND package", or "both package" for a
+# package every kind needs; # starts a comment.
 install_packages() {
   local kind="$1" wanted=() missing=()
   local file kind_of name
