@@ -107,7 +107,7 @@ testing_util::PngLayout PaletteLayout(const Sheet& sheet) {
   testing_util::PngLayout layout;
   layout.width = sheet.width;
   layout.height = sheet.height;
-  layout.colour_type = 3;
+  layout.colourType = 3;
   layout.palette = colours;
   layout.samples.reserve(sheet.pixels.size());
   for (Colour c : sheet.pixels) {

@@ -49,8 +49,8 @@ std::vector<Colour> TestPalette(int n) {
 PngLayout Layout(int colour_type, int bit_depth, int width,
              std::vector<uint16_t> samples) {
   PngLayout layout;
-  layout.colour_type = colour_type;
-  layout.bit_depth = bit_depth;
+  layout.colourType = colour_type;
+  layout.bitDepth = bit_depth;
   layout.width = width;
   layout.height = 1;
   layout.samples = std::move(samples);
@@ -65,9 +65,9 @@ int ChannelsOf(int colour_type) {
 
 // What the colour table says a pixel reads as, worked out from the samples.
 Colour Expected(const PngLayout& layout, size_t pixel) {
-  const uint16_t* s = &layout.samples[pixel * ChannelsOf(layout.colour_type)];
+  const uint16_t* s = &layout.samples[pixel * ChannelsOf(layout.colourType)];
   auto eight_bits = [&](uint16_t v) -> int {
-    switch (layout.bit_depth) {
+    switch (layout.bitDepth) {
       case 1: return v * 255;
       case 2: return v * 85;
       case 4: return v * 17;
@@ -75,7 +75,7 @@ Colour Expected(const PngLayout& layout, size_t pixel) {
       default: return v;
     }
   };
-  switch (layout.colour_type) {
+  switch (layout.colourType) {
     case 0:
     case 4: {
       int g = eight_bits(s[0]);
@@ -137,32 +137,32 @@ TEST(DecodePng, ColourTableExamples) {
 TEST(DecodePng, TransparencyChunkChangesNoColour) {
   std::vector<PngLayout> layouts;
   PngLayout palette = Layout(3, 2, 4, {0, 1, 2, 3});
-  palette.palette_alpha = {0, 128, 255};
+  palette.paletteAlpha = {0, 128, 255};
   layouts.push_back(palette);
   PngLayout grey1 = Layout(0, 1, 2, {0, 1});
-  grey1.has_trns_colour = true;
-  grey1.trns_grey = 0;
+  grey1.hasTrnsColour = true;
+  grey1.trnsGrey = 0;
   layouts.push_back(grey1);
   PngLayout grey2 = Layout(0, 2, 2, {2, 1});
-  grey2.has_trns_colour = true;
-  grey2.trns_grey = 2;
+  grey2.hasTrnsColour = true;
+  grey2.trnsGrey = 2;
   layouts.push_back(grey2);
   PngLayout grey16 = Layout(0, 16, 2, {0xAB12, 0x0100});
-  grey16.has_trns_colour = true;
-  grey16.trns_grey = 0xAB12;
+  grey16.hasTrnsColour = true;
+  grey16.trnsGrey = 0xAB12;
   layouts.push_back(grey16);
   PngLayout rgb = Layout(2, 8, 2, {0, 0, 0, 10, 20, 30});
-  rgb.has_trns_colour = true;  // (0, 0, 0): black stays black
+  rgb.hasTrnsColour = true;  // (0, 0, 0): black stays black
   layouts.push_back(rgb);
   PngLayout rgb16 = Layout(2, 16, 2, {0x1234, 0xABCD, 0x00FF, 0, 0, 0});
-  rgb16.has_trns_colour = true;
-  rgb16.trns_red = 0x1234;
-  rgb16.trns_green = 0xABCD;
-  rgb16.trns_blue = 0x00FF;
+  rgb16.hasTrnsColour = true;
+  rgb16.trnsRed = 0x1234;
+  rgb16.trnsGreen = 0xABCD;
+  rgb16.trnsBlue = 0x00FF;
   layouts.push_back(rgb16);
   for (const PngLayout& layout : layouts) {
-    SCOPED_TRACE("colour type " + std::to_string(layout.colour_type) +
-                 ", depth " + std::to_string(layout.bit_depth));
+    SCOPED_TRACE("colour type " + std::to_string(layout.colourType) +
+                 ", depth " + std::to_string(layout.bitDepth));
     Image image;
     ASSERT_EQ(Decode(EncodePng(layout), &image), Status::kOk);
     for (int x = 0; x < layout.width; ++x) {
@@ -177,37 +177,37 @@ TEST(DecodePng, TransparencyChunkChangesNoColour) {
 // says.
 TEST(DecodePng, EveryKindInterlacedOrNot) {
   const struct {
-    int colour_type;
-    int bit_depth;
+    int colourType;
+    int bitDepth;
   } kKinds[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8},  {2, 16},
                 {3, 1}, {3, 2}, {3, 4}, {3, 8}, {4, 8},  {4, 16}, {6, 8},
                 {6, 16}};
   std::mt19937 random(2024);
   for (const auto& kind : kKinds) {
     for (bool trns : {false, true}) {
-      if (trns && (kind.colour_type == 4 || kind.colour_type == 6)) continue;
+      if (trns && (kind.colourType == 4 || kind.colourType == 6)) continue;
       PngLayout layout;
-      layout.colour_type = kind.colour_type;
-      layout.bit_depth = kind.bit_depth;
+      layout.colourType = kind.colourType;
+      layout.bitDepth = kind.bitDepth;
       layout.width = 13;
       layout.height = 11;
-      int top = (1 << kind.bit_depth) - 1;
-      size_t n = 13 * 11 * static_cast<size_t>(ChannelsOf(kind.colour_type));
+      int top = (1 << kind.bitDepth) - 1;
+      size_t n = 13 * 11 * static_cast<size_t>(ChannelsOf(kind.colourType));
       for (size_t i = 0; i < n; ++i) {
         layout.samples.push_back(static_cast<uint16_t>(random() % (top + 1)));
       }
-      if (kind.colour_type == 3) {
-        layout.palette = TestPalette(1 << kind.bit_depth);
-        if (trns) layout.palette_alpha = {0, 64};
+      if (kind.colourType == 3) {
+        layout.palette = TestPalette(1 << kind.bitDepth);
+        if (trns) layout.paletteAlpha = {0, 64};
       } else if (trns) {
-        layout.has_trns_colour = true;
-        layout.trns_grey = layout.samples[0];
-        layout.trns_red = layout.samples[0];
-        layout.trns_green = layout.samples[1 % n];
-        layout.trns_blue = layout.samples[2 % n];
+        layout.hasTrnsColour = true;
+        layout.trnsGrey = layout.samples[0];
+        layout.trnsRed = layout.samples[0];
+        layout.trnsGreen = layout.samples[1 % n];
+        layout.trnsBlue = layout.samples[2 % n];
       }
-      SCOPED_TRACE("colour type " + std::to_string(kind.colour_type) +
-                   ", depth " + std::to_string(kind.bit_depth) +
+      SCOPED_TRACE("colour type " + std::to_string(kind.colourType) +
+                   ", depth " + std::to_string(kind.bitDepth) +
                    (trns ? ", tRNS" : ""));
       std::vector<Colour> expected;
       for (size_t p = 0; p < 13 * 11; ++p) expected.push_back(Expected(layout, p));
@@ -302,7 +302,7 @@ TEST(DecodePng, DamagedImageDataReadsBlackAfterTheDamage) {
   const struct {
     const char* name;
     bool interlaced;
-    bool bad_checksum;  // instead of a cut in the middle of the file
+    bool badChecksum;  // instead of a cut in the middle of the file
   } kCases[] = {{"interlaced, cut", true, false},
                 {"plain, checksum", false, true},
                 {"interlaced, checksum", true, true}};
@@ -310,7 +310,7 @@ TEST(DecodePng, DamagedImageDataReadsBlackAfterTheDamage) {
     SCOPED_TRACE(c.name);
     PngLayout layout = NoiseSheet(c.interlaced);
     std::string bytes = EncodePng(layout);
-    if (c.bad_checksum) {
+    if (c.badChecksum) {
       size_t checksum = FirstImageDataChecksum(bytes);
       ASSERT_LT(checksum + 12, bytes.size()) << "needs a second data chunk";
       bytes[checksum] ^= 0x55;
@@ -355,8 +355,8 @@ TEST(DecodePng, RefusedFiles) {
   std::string bad_header_checksum = good;
   bad_header_checksum[30] ^= 1;
   PngLayout wide;
-  wide.colour_type = 0;
-  wide.bit_depth = 1;
+  wide.colourType = 0;
+  wide.bitDepth = 1;
   wide.width = 32768;
   wide.height = 1;
   wide.samples.assign(32768, 1);

@@ -53,7 +53,7 @@ TEST(Assembler, IncludeFileAssemblesToItsDbBytes) {
   WriteFile(dir.File("sheet.png"), testing_util::RgbPng(48, 32, pixels));
   testing_util::ProcessResult converted =
       RunProcess(CellhewPath(), {dir.File("sheet.png")});
-  ASSERT_EQ(converted.exit_status, 0) << converted.out;
+  ASSERT_EQ(converted.exitStatus, 0) << converted.out;
   std::string include = ReadFile(dir.File("sheet.png.inc"));
   std::string expected = DbBytes(testing_util::BodyLines(include));
   ASSERT_EQ(expected.size(), 6u * 36);
@@ -62,7 +62,7 @@ TEST(Assembler, IncludeFileAssemblesToItsDbBytes) {
             "\torg 32768\n\tinclude \"sheet.png.inc\"\n\tend\n");
   testing_util::ProcessResult assembled =
       RunProcess(PASMO_PATH, {"game.asm", "game.bin"}, "", dir.path());
-  ASSERT_EQ(assembled.exit_status, 0) << assembled.out << assembled.err;
+  ASSERT_EQ(assembled.exitStatus, 0) << assembled.out << assembled.err;
   EXPECT_TRUE(ReadFile(dir.File("game.bin")) == expected);
 }
 

@@ -166,7 +166,7 @@ void ExpectDropConverts(XSession& x, const char* program,
   testing_util::ProcessResult drag =
       Drag(x, window, "text/uri-list", "XdndActionMove",
            FileUri(first) + "\r\n" + FileUri(second) + "\r\n");
-  EXPECT_EQ(drag.exit_status, 0) << drag.out;
+  EXPECT_EQ(drag.exitStatus, 0) << drag.out;
   EXPECT_EQ(drag.out, kAcceptedAndFinished);
   EXPECT_EQ(running.Wait(), 0);
   EXPECT_TRUE(x.WaitForNoWindow(kCaption));
@@ -181,7 +181,7 @@ void ExpectDropConverts(XSession& x, const char* program,
   std::vector<std::string> args = {first};
   args.insert(args.end(), extra_flags.begin(), extra_flags.end());
   testing_util::ProcessResult command_line = RunProcess(program, args);
-  ASSERT_EQ(command_line.exit_status, 0) << command_line.out;
+  ASSERT_EQ(command_line.exitStatus, 0) << command_line.out;
   EXPECT_EQ(LinesWithoutDate(dropped),
             LinesWithoutDate(ReadFile(first + extension)));
 }
@@ -201,7 +201,7 @@ TEST_F(DropWindowTest, TileWindowConvertsTheFirstDroppedFile) {
 TEST_F(DropWindowTest, DroppedFolderIsAnImageThatCannotBeLoaded) {
   TempDir dir;
   std::string folder = dir.File("sheets");
-  ASSERT_EQ(RunProcess("/bin/mkdir", {folder}).exit_status, 0);
+  ASSERT_EQ(RunProcess("/bin/mkdir", {folder}).exitStatus, 0);
   RunningProcess cellhew("/usr/bin/env", DropMode(CellhewPath()), dir.path());
   Window window = Start(cellhew);
   ASSERT_NE(window, 0u);
@@ -237,7 +237,7 @@ TEST_F(DropWindowTest, OtherDataIsRefusedAndTheWindowWaits) {
   std::string uri = FileUri(dir.File(kFirstName));
   testing_util::ProcessResult drag =
       Drag(x_, window, "text/plain", "XdndActionCopy", uri);
-  EXPECT_EQ(drag.exit_status, 2) << drag.out;
+  EXPECT_EQ(drag.exitStatus, 2) << drag.out;
   EXPECT_EQ(drag.out, "status accept=0 action=None\n");
 
   // Still waiting: the window stays, and a file list is still taken.
@@ -256,7 +256,7 @@ TEST_F(DropWindowTest, ListWithoutLocalFilesIsRefusedAtTheDrop) {
   testing_util::ProcessResult drag =
       Drag(x_, window, "text/uri-list", "XdndActionCopy",
            "http://example.org/a.png\r\n");
-  EXPECT_EQ(drag.exit_status, 1);
+  EXPECT_EQ(drag.exitStatus, 1);
   EXPECT_EQ(drag.out,
             "status accept=1 action=XdndActionCopy\n"
             "request text/uri-list\n"
@@ -442,12 +442,12 @@ TEST(DropWindowModule, OneThatCannotBeLoadedIsReported) {
     TempDir dir;
     ASSERT_EQ(RunProcess("/bin/mkdir",
                          {"-p", dir.File("bin"), dir.File(WINDOW_MODULE_DIR)})
-                  .exit_status,
+                  .exitStatus,
               0);
     std::string module = dir.File(WINDOW_MODULE_DIR "/drop-window.so");
     if (!c.module.empty()) WriteFile(module, c.module);
     std::string program = dir.File("bin/cellhew");
-    ASSERT_EQ(RunProcess("/bin/cp", {CellhewPath(), program}).exit_status, 0);
+    ASSERT_EQ(RunProcess("/bin/cp", {CellhewPath(), program}).exitStatus, 0);
     RunningProcess running(program, {}, dir.path());
     EXPECT_EQ(running.Wait(), 1);
     EXPECT_EQ(running.out(), "Drop window could not be shown (" + module +
@@ -515,7 +515,7 @@ TEST_F(DropWindowTest, SpriteWindowRunsWithTheTickedBoxes) {
     for (const auto& flags : flag_sets) {
       std::vector<std::string> args = {dir.File("s.png")};
       args.insert(args.end(), flags.begin(), flags.end());
-      ASSERT_EQ(RunProcess(GlyphwrightPath(), args).exit_status, 0);
+      ASSERT_EQ(RunProcess(GlyphwrightPath(), args).exitStatus, 0);
       outputs.push_back(LinesWithoutDate(ReadFile(dir.File("s.png.a80"))));
     }
     for (size_t i = 1; i < outputs.size(); ++i) {

@@ -26,7 +26,7 @@ std::string Example(const std::string& name) {
 
 TEST(TileExamples, CommittedSheetsAreTheDrawnOnes) {
   TempDir dir;
-  ASSERT_EQ(RunProcess(MAKE_TILE_EXAMPLES_PATH, {dir.path()}).exit_status, 0);
+  ASSERT_EQ(RunProcess(MAKE_TILE_EXAMPLES_PATH, {dir.path()}).exitStatus, 0);
   for (const char* name : kSheets) {
     SCOPED_TRACE(name);
     common::Image drawn, committed;
@@ -53,7 +53,7 @@ TEST(TileExamples, ConvertToTheExpectedIncludeFiles) {
     std::string sheet = dir.File(name);
     testing_util::WriteFile(sheet, ReadFile(Example(name)));
     testing_util::ProcessResult run = RunProcess(CellhewPath(), {sheet});
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, "Loading file " + sheet + "\n");
     std::vector<std::string> lines = CrLfLines(ReadFile(sheet + ".inc"));
     std::vector<std::string> expected =

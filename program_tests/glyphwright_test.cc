@@ -94,7 +94,7 @@ TEST(Glyphwright, WorkedExample) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.flags));
     ProcessResult run = RunGlyphwright(sheet, c.flags);
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, "Loading file " + sheet + "\n" + c.console);
     EXPECT_EQ(CheckedBody(sheet + ".a80", "demo"), c.body);
   }
@@ -110,7 +110,7 @@ TEST(Glyphwright, FlagsInAnyCaseAndOrder) {
   for (const Lines& flags : orders) {
     SCOPED_TRACE(testing::PrintToString(flags));
     ProcessResult run = RunGlyphwright(sheet, flags);
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(CheckedBody(sheet + ".a80", "demo"), TrimmedDemoBody());
   }
 }
@@ -134,7 +134,7 @@ TEST(Glyphwright, WrongParameterCreatesNoFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.flags));
     ProcessResult run = RunGlyphwright(sheet, c.flags, "\n");
-    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "Wrong parameter: " + c.shown + "\n");
     EXPECT_FALSE(FileExists(sheet + ".a80"));
   }
@@ -152,7 +152,7 @@ TEST(Glyphwright, WrongColourInTheThirdSprite) {
                                   "MEEEEEEE",  //
                                   "DEEEEEEE"});
   ProcessResult run = RunGlyphwright(sheet, {"/length"}, "\n");
-  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, "Loading file " + sheet +
                          "\n1x8\n1x8\n2x8\nwrong color FFFF at 3,5\n");
   EXPECT_EQ(CheckedBody(sheet + ".a80", "stop"),
@@ -168,7 +168,7 @@ TEST(Glyphwright, ImageThatCannotBeLoaded) {
   for (const std::string& path : {not_png, dir.File("missing.png")}) {
     SCOPED_TRACE(path);
     ProcessResult run = RunGlyphwright(path, {"/CUTUP"});
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "Loading file " + path +
                            "\nImage could not be loaded: " + path + "\n");
     EXPECT_TRUE(
@@ -208,7 +208,7 @@ TEST(Glyphwright, AssemblerTakesTheOutputAsWritten) {
                                   "LEEEEEEEEEEEEEED"});
   ProcessResult run =
       RunGlyphwright(sheet, {"/HIGH", "/LENGTH", "/CUTRIGHT", "/ANDOR"});
-  ASSERT_EQ(run.exit_status, 0);
+  ASSERT_EQ(run.exitStatus, 0);
   Lines body = CheckedBody(sheet + ".a80", "ship");
   std::string expected = DbBytes(body);
   ASSERT_EQ(expected.size(), 2u + 2 * 3 * 2 + 2 + 2 * 2);
@@ -217,7 +217,7 @@ TEST(Glyphwright, AssemblerTakesTheOutputAsWritten) {
       << "the assembler pasmo is not installed (" << PASMO_PATH << ")";
   ProcessResult assembled =
       RunProcess(PASMO_PATH, {"--bin", sheet + ".a80", binary});
-  ASSERT_EQ(assembled.exit_status, 0) << assembled.out << assembled.err;
+  ASSERT_EQ(assembled.exitStatus, 0) << assembled.out << assembled.err;
   EXPECT_EQ(ReadFile(binary), expected);
 }
 
@@ -238,7 +238,7 @@ TEST(Glyphwright, PngSuiteRunsWithoutACrash) {
       ASSERT_EQ(run.out.compare(0, loading.size(), loading), 0) << run.out;
       std::string rest = run.out.substr(loading.size());
       if (name[0] == 'x') {
-        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.exitStatus, 1);
         bool reported =
             rest.rfind("Image could not be loaded: " + sheet + "\n", 0) == 0 ||
             rest.rfind(
@@ -247,11 +247,11 @@ TEST(Glyphwright, PngSuiteRunsWithoutACrash) {
                     sheet + "\n",
                 0) == 0;
         EXPECT_TRUE(reported) << run.out;
-      } else if (run.exit_status == 1) {
+      } else if (run.exitStatus == 1) {
         // A sound file fails only at a pixel of no class.
         EXPECT_NE(rest.find("wrong color "), std::string::npos) << run.out;
       } else {
-        EXPECT_EQ(run.exit_status, 0) << run.out;
+        EXPECT_EQ(run.exitStatus, 0) << run.out;
       }
       EXPECT_GE(CrLfLines(ReadFile(sheet + ".a80")).size(), 2u);
     }

@@ -33,7 +33,7 @@ struct ProgramUnderTest {
   const char* path;
   const char* extension;
   const char* header;
-  const char* sheet_line;  // after "Loading file" for the 16 x 16 sheet
+  const char* sheetLine;  // after "Loading file" for the 16 x 16 sheet
 };
 
 const ProgramUnderTest kPrograms[] = {
@@ -50,8 +50,8 @@ std::string WhiteSheet(int width, int height) {
 
 std::string OneBitGrey(int width, int height) {
   PngLayout layout;
-  layout.colour_type = 0;
-  layout.bit_depth = 1;
+  layout.colourType = 0;
+  layout.bitDepth = 1;
   layout.width = width;
   layout.height = height;
   layout.samples.assign(static_cast<size_t>(width) * height, 1);
@@ -158,8 +158,8 @@ TEST(HostileRun, EachEndsWithItsLineAndStatusOne) {
       std::string expected = "Loading file " + input + "\n";
       for (std::string line : c.lines) {
         if (line == kSheetLine) {
-          if (program.sheet_line == nullptr) continue;
-          line = program.sheet_line;
+          if (program.sheetLine == nullptr) continue;
+          line = program.sheetLine;
         }
         size_t at = line.find("%in");
         if (at != std::string::npos) line.replace(at, 3, input);
@@ -168,7 +168,7 @@ TEST(HostileRun, EachEndsWithItsLineAndStatusOne) {
         expected += line + "\n";
       }
       EXPECT_EQ(run.out, expected);
-      EXPECT_EQ(run.exit_status, 1);
+      EXPECT_EQ(run.exitStatus, 1);
       struct stat st;
       switch (c.kept) {
         case Kept::kHeaderOnly: {
@@ -205,7 +205,7 @@ TEST(HostileRun, WriteRefusedMidwayKeepsWhatWasWritten) {
     std::string input = dir.File("big.png");
     std::string output = input + program.extension;
     WriteFile(input, WhiteSheet(256, 256));
-    ASSERT_EQ(RunProcess(program.path, {input}).exit_status, 0);
+    ASSERT_EQ(RunProcess(program.path, {input}).exitStatus, 0);
     std::string complete = ReadFile(output);
     ASSERT_GT(complete.size(), 3 * static_cast<size_t>(kLimit));
 

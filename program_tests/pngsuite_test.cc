@@ -24,7 +24,7 @@ using testing_util::TempDir;
 const char kSuite[] = PNGSUITE_DIR;
 
 struct Conversion {
-  int exit_status;
+  int exitStatus;
   std::vector<std::string> console;  // the lines after "Loading file"
   std::string err;
   std::vector<std::string> body;
@@ -36,7 +36,7 @@ Conversion Convert(const TempDir& dir, const std::string& name) {
   testing_util::WriteFile(sheet, ReadFile(std::string(kSuite) + "/" + name));
   testing_util::ProcessResult run = RunProcess(CellhewPath(), {sheet}, "\n");
   Conversion conversion{
-      run.exit_status, {}, run.err, BodyLines(ReadFile(sheet + ".inc"))};
+      run.exitStatus, {}, run.err, BodyLines(ReadFile(sheet + ".inc"))};
   size_t start = 0;
   while (start < run.out.size()) {
     size_t end = run.out.find('\n', start);
@@ -69,7 +69,7 @@ TEST_F(PngSuite, EveryFileEndsWithItsStatusAndLines) {
     Conversion run = Convert(dir, name);
     EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
     if (name[0] == 'x') {
-      ASSERT_EQ(run.exit_status, 1);
+      ASSERT_EQ(run.exitStatus, 1);
       ASSERT_FALSE(run.console.empty());
       const std::string& line = run.console[0];
       EXPECT_TRUE(line == "Image could not be loaded: " + dir.File(name) ||
@@ -78,7 +78,7 @@ TEST_F(PngSuite, EveryFileEndsWithItsStatusAndLines) {
                       "black: " +
                           dir.File(name))
           << line;
-    } else if (run.exit_status == 1) {
+    } else if (run.exitStatus == 1) {
       // A sound file fails only for a cell of more than two colours.
       ASSERT_FALSE(run.console.empty());
       EXPECT_EQ(
@@ -87,7 +87,7 @@ TEST_F(PngSuite, EveryFileEndsWithItsStatusAndLines) {
           << run.console[0];
       EXPECT_TRUE(run.body.empty());
     } else {
-      EXPECT_EQ(run.exit_status, 0);
+      EXPECT_EQ(run.exitStatus, 0);
       EXPECT_TRUE(run.console.empty());
     }
   }
@@ -102,7 +102,7 @@ TEST_F(PngSuite, InterlacedFilesConvertLikeTheirPlainTwins) {
     SCOPED_TRACE(name + " and " + twin);
     Conversion interlaced = Convert(dir, name);
     Conversion plain = Convert(dir, twin);
-    EXPECT_EQ(interlaced.exit_status, plain.exit_status);
+    EXPECT_EQ(interlaced.exitStatus, plain.exitStatus);
     EXPECT_EQ(interlaced.console, plain.console);
     EXPECT_EQ(interlaced.body, plain.body);
     // Most twins stop at a cell of many colours, so compare every pixel too.

@@ -62,7 +62,7 @@ TEST(StopSignal, WhileWaitingForEnterAfterAnError) {
     TempDir dir;
     // What the run writes before its stop: the same run, with Enter given.
     std::string reference = SheetFile(dir, "sheet.png", run.rows);
-    ASSERT_EQ(RunProcess(run.program, {reference}).exit_status, 1);
+    ASSERT_EQ(RunProcess(run.program, {reference}).exitStatus, 1);
     std::vector<std::string> before =
         CrLfLines(ReadFile(reference + run.extension));
     ASSERT_GE(before.size(), 2u);
@@ -105,7 +105,7 @@ long FileSize(const std::string& path) {
 // The block every sprite of the sheet gets, after its label line.
 std::vector<std::string> OneSpriteBlock(const TempDir& dir) {
   std::string single = SheetFile(dir, "one.png", {ManySpriteRows()[0]});
-  EXPECT_EQ(RunProcess(GlyphwrightPath(), {single}).exit_status, 0);
+  EXPECT_EQ(RunProcess(GlyphwrightPath(), {single}).exitStatus, 0);
   std::vector<std::string> lines = CrLfLines(ReadFile(single + ".a80"));
   EXPECT_GE(lines.size(), 4u);
   return std::vector<std::string>(lines.begin() + 3, lines.end());

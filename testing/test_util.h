@@ -25,14 +25,14 @@ constexpr Colour ColourFrom(int r, int g, int b) {
 struct PngLayout {
   int width = 0;
   int height = 0;
-  int colour_type = 2;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4, 6
-  int bit_depth = 8;
+  int colourType = 2;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4, 6
+  int bitDepth = 8;
   bool interlaced = false;
   std::vector<uint16_t> samples;
   std::vector<Colour> palette;          // palette images
-  std::vector<uint8_t> palette_alpha;   // tRNS of a palette image
-  bool has_trns_colour = false;         // tRNS of a grey or RGB image
-  uint16_t trns_red = 0, trns_green = 0, trns_blue = 0, trns_grey = 0;
+  std::vector<uint8_t> paletteAlpha;   // tRNS of a palette image
+  bool hasTrnsColour = false;         // tRNS of a grey or RGB image
+  uint16_t trnsRed = 0, trnsGreen = 0, trnsBlue = 0, trnsGrey = 0;
 };
 
 // The PNG file's bytes.
@@ -67,7 +67,7 @@ std::string ReadFile(const std::string& path);  // "" when missing
 bool FileExists(const std::string& path);
 
 struct ProcessResult {
-  int exit_status;  // exit code, or 128 + signal number
+  int exitStatus;  // exit code, or 128 + signal number
   std::string out;  // stdout
   std::string err;  // stderr
 };
@@ -111,8 +111,8 @@ class RunningProcess {
   void ReadAvailable(int timeout_ms);
 
   int pid_ = -1;
-  int in_fd_ = -1;
-  int out_fd_ = -1;
+  int inFd_ = -1;
+  int outFd_ = -1;
   std::string out_;
 };
 

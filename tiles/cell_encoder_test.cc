@@ -53,7 +53,7 @@ std::array<uint8_t, 8> Bytes(uint8_t first, uint8_t rest) {
 TEST(EncodeCell, SingleColourCells) {
   const struct {
     Colour colour;
-    uint8_t pixel_byte;
+    uint8_t pixelByte;
     uint8_t attribute;
   } kCases[] = {
       {kBlack, 0xFF, 0x00},    {kWhite, 0x00, 0x78},
@@ -66,7 +66,7 @@ TEST(EncodeCell, SingleColourCells) {
   for (const auto& c : kCases) {
     for (bool compare_pixels : {false, true}) {
       Encoded encoded = Encode(Uniform(c.colour), compare_pixels);
-      EXPECT_EQ(encoded.bytes, Bytes(c.pixel_byte, c.pixel_byte))
+      EXPECT_EQ(encoded.bytes, Bytes(c.pixelByte, c.pixelByte))
           << std::hex << c.colour << " " << compare_pixels;
       EXPECT_EQ(encoded.attribute, c.attribute) << std::hex << c.colour;
     }

@@ -106,7 +106,7 @@ std::string PalettePng(int width, int height, const std::vector<Colour>& pixels)
   testing_util::PngLayout layout;
   layout.width = width;
   layout.height = height;
-  layout.colour_type = 3;
+  layout.colourType = 3;
   for (Colour c : pixels) {
     size_t index = 0;
     while (index < layout.palette.size() && layout.palette[index] != c) ++index;
