@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   common::Image image;
-  common::Status loaded = common::LoadImage(common::SystemWorld(), argv[1], &image);
+  common::Status loaded =
+      common::LoadImage(common::SystemWorld(), argv[1], &image);
   return common::ExitStatusFor(loaded);
 }

@@ -10,8 +10,8 @@ Status LoadImage(const World& world, const std::string& path, Image* image) {
   if (world.readFile(world.context, path, &bytes) != 0) {
     return Status::kLoadFailed;
   }
-  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
-                   bytes.size(), image);
+  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                   image);
 }
 
 }  // namespace common

@@ -77,7 +77,8 @@ bool OutputFile::FlushFromSignal() {
   int handle = handle_;
   if (handle < 0) return true;
   handle_ = -1;
-  if (!writeFailed_) world_.writeFile(world_.context, handle, buffer_, complete_);
+  if (!writeFailed_)
+    world_.writeFile(world_.context, handle, buffer_, complete_);
   world_.closeFile(world_.context, handle);
   return true;
 }

@@ -8,9 +8,9 @@
 namespace common {
 
 std::string SetNameFor(std::string_view input_path) {
-  std::string_view name =
-      input_path.size() < 4 ? std::string_view()
-                            : input_path.substr(0, input_path.size() - 4);
+  std::string_view name = input_path.size() < 4
+                              ? std::string_view()
+                              : input_path.substr(0, input_path.size() - 4);
   size_t separator = name.find_last_of("\\/");
   if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
   return std::string(name);

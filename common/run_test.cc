@@ -35,7 +35,8 @@ TEST(SetNameFor, Cases) {
       {"abc", ""},
       {"", ""},
   };
-  for (const auto& c : kCases) EXPECT_EQ(SetNameFor(c.path), c.setName) << c.path;
+  for (const auto& c : kCases)
+    EXPECT_EQ(SetNameFor(c.path), c.setName) << c.path;
 }
 
 // What the converter saw of the run, and what it answers.
@@ -131,7 +132,8 @@ TEST_F(RunSequence, WrongParameterStopsBeforeAnyOutput) {
     recorded = Recorded();
     MemoryRun run = Run(c.parameters);
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.console, std::string("Wrong parameter: ") + c.reported + "\n");
+    EXPECT_EQ(run.console,
+              std::string("Wrong parameter: ") + c.reported + "\n");
     EXPECT_FALSE(recorded.called);
     EXPECT_EQ(world_.Paths(), std::vector<std::string>{"hero.png"});
     EXPECT_EQ(run.unreadInput, "second\n");  // one line read for Enter

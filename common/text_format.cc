@@ -4,8 +4,8 @@ namespace common {
 
 std::string Decimal(int64_t n) {
   // Work on the unsigned magnitude so that the most negative value has one.
-  uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n)
-                             : static_cast<uint64_t>(n);
+  uint64_t magnitude =
+      n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
   char digits[24];
   int i = sizeof(digits);
   do {
@@ -60,9 +60,9 @@ std::string DateTimeText(std::string_view mask, const Moment& moment) {
   };
   // Tried in this order, so "yyyy" wins over "yy".
   const Field fields[] = {
-      {"yyyy", 4, moment.year},  {"yy", 2, moment.year % 100},
-      {"mm", 2, moment.month},   {"dd", 2, moment.day},
-      {"hh", 2, moment.hour},    {"ii", 2, moment.minute},
+      {"yyyy", 4, moment.year}, {"yy", 2, moment.year % 100},
+      {"mm", 2, moment.month},  {"dd", 2, moment.day},
+      {"hh", 2, moment.hour},   {"ii", 2, moment.minute},
       {"ss", 2, moment.second},
   };
   std::string out;

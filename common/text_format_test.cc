@@ -40,9 +40,9 @@ TEST(TextFormat, RightAligned) {
     const char* pad;
     const char* result;
   } kCases[] = {
-      {"F", 2, "0", "0F"},     {"AB", 2, "0", "AB"},   {"1FF", 2, "0", "1F"},
-      {"7", 3, "0", "007"},    {"1000", 3, "0", "100"}, {"A", 2, "0", "0A"},
-      {"12C", 2, "0", "12"},   {"x", -3, "0", ""},     {"x", 3, "", "  x"},
+      {"F", 2, "0", "0F"},   {"AB", 2, "0", "AB"},    {"1FF", 2, "0", "1F"},
+      {"7", 3, "0", "007"},  {"1000", 3, "0", "100"}, {"A", 2, "0", "0A"},
+      {"12C", 2, "0", "12"}, {"x", -3, "0", ""},      {"x", 3, "", "  x"},
       {"", 2, "0z", "00"},
   };
   for (const auto& c : kCases) {
@@ -62,10 +62,14 @@ TEST(TextFormat, DateTimeText) {
     const char* mask;
     const char* text;
   } kCases[] = {
-      {"%yyyy/%mm/%dd", "2021/07/02"}, {"%hh:%ii:%ss", "17:05:09"},
-      {"%YY", "21"},                   {"100%", "100%"},
-      {"%x", "%x"},                    {"%%MM", "%07"},
-      {"%y", "%y"},                    {"", ""},
+      {"%yyyy/%mm/%dd", "2021/07/02"},
+      {"%hh:%ii:%ss", "17:05:09"},
+      {"%YY", "21"},
+      {"100%", "100%"},
+      {"%x", "%x"},
+      {"%%MM", "%07"},
+      {"%y", "%y"},
+      {"", ""},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(DateTimeText(c.mask, moment), c.text) << c.mask;

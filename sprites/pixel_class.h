@@ -47,8 +47,8 @@ constexpr ComponentClasses MakeComponentClasses() {
   for (int v = 0; v < 256; ++v) {
     table.red[v] = v < 127 ? kDarkBit : v > 127 ? kLightBit | kEmptyBit : 0;
     table.greenOrBlue[v] = v < 127   ? kDarkBit | kEmptyBit
-                             : v > 127 ? kLightBit
-                                       : 0;
+                           : v > 127 ? kLightBit
+                                     : 0;
   }
   return table;
 }

@@ -9,8 +9,8 @@ SpriteScanner::SpriteScanner(const common::Image& image, bool cut_right,
     : image_(image),
       cutRight_(cut_right),
       cutUp_(cut_up),
-      rowsRemaining_(image.loaded() && image.width() > 0 ? image.height()
-                                                          : 0) {}
+      rowsRemaining_(image.loaded() && image.width() > 0 ? image.height() : 0) {
+}
 
 bool SpriteScanner::Next(SpriteExtent* extent) {
   if (rowsRemaining_ == 0) return false;

@@ -53,10 +53,9 @@ Status WriteSprite(const common::Image& image, const SpriteExtent& extent,
     for (int k = 0; k < byte_columns; ++k) {
       BytePair pair;
       int wrong_x;
-      if (!EncodeByteColumn(image, k * kPixelsPerByte, y, options.andOr,
-                            &pair, &wrong_x)) {
-        ReportWrongColour(image.PixelColour(wrong_x, y), wrong_x, y,
-                          console);
+      if (!EncodeByteColumn(image, k * kPixelsPerByte, y, options.andOr, &pair,
+                            &wrong_x)) {
+        ReportWrongColour(image.PixelColour(wrong_x, y), wrong_x, y, console);
         return Status::kWrongColour;
       }
       line->Add(pair.mask);

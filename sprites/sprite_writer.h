@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "common/data_line.h"
 #include "common/image.h"
 #include "common/output_file.h"
 #include "common/run_options.h"
 #include "common/status.h"
-#include "common/data_line.h"
 #include "sprites/sprite_scanner.h"
 
 namespace sprites {

@@ -29,8 +29,8 @@ struct PngLayout {
   int bitDepth = 8;
   bool interlaced = false;
   std::vector<uint16_t> samples;
-  std::vector<Colour> palette;          // palette images
-  std::vector<uint8_t> paletteAlpha;   // tRNS of a palette image
+  std::vector<Colour> palette;        // palette images
+  std::vector<uint8_t> paletteAlpha;  // tRNS of a palette image
   bool hasTrnsColour = false;         // tRNS of a grey or RGB image
   uint16_t trnsRed = 0, trnsGreen = 0, trnsBlue = 0, trnsGrey = 0;
 };
@@ -67,7 +67,7 @@ std::string ReadFile(const std::string& path);  // "" when missing
 bool FileExists(const std::string& path);
 
 struct ProcessResult {
-  int exitStatus;  // exit code, or 128 + signal number
+  int exitStatus;   // exit code, or 128 + signal number
   std::string out;  // stdout
   std::string err;  // stderr
 };

@@ -17,8 +17,7 @@ class CellTables {
  public:
   CellTables(int cells_across, int cells_down)
       : cellsAcross_(cells_across),
-        pixelBytes_(static_cast<size_t>(cells_across) * cells_down *
-                     kCellSide),
+        pixelBytes_(static_cast<size_t>(cells_across) * cells_down * kCellSide),
         attributes_(static_cast<size_t>(cells_across) * cells_down) {}
 
   uint8_t PixelByte(int cx, int pixel_row) const {

@@ -150,7 +150,8 @@ TEST(ConvertTiles, SheetsWithoutAWholeTileWriteOnlyTheHeader) {
     int width, height;
   } kSizes[] = {{8, 8}, {15, 16}, {16, 15}, {7, 40}, {40, 7}, {8, 32}};
   for (const auto& size : kSizes) {
-    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    SCOPED_TRACE(std::to_string(size.width) + " x " +
+                 std::to_string(size.height));
     std::vector<Colour> p(size.width * size.height, kWhite);
     Converted run = Convert(size.width, size.height, p);
     EXPECT_EQ(run.exitStatus, 0);
@@ -190,8 +191,8 @@ TEST(ConvertTiles, CellsOutsideTheTilesAreAnalysedButNotWritten) {
     Converted stopped = Convert(40, 24, spoiled);
     EXPECT_EQ(stopped.exitStatus, 1);
     EXPECT_EQ(stopped.console.substr(0, stopped.console.find('\n')),
-              "Detected more then 2 colors per char at: " +
-                  std::to_string(cy) + "," + std::to_string(cx));
+              "Detected more then 2 colors per char at: " + std::to_string(cy) +
+                  "," + std::to_string(cx));
     EXPECT_TRUE(stopped.body.empty());
   }
 }
@@ -229,13 +230,14 @@ TEST(ConvertTiles, FirstOffendingCellInPassOrderIsReported) {
     SpoilCell(48, c.second.first, c.second.second, &p);
     Converted run = Convert(48, 16, p);
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.console, std::string("Detected more then 2 colors per char at: ") +
-                           c.reported +
-                           "\n"
-                           "colors 3\n"
-                           "0 10101 1\n"
-                           "1 0 62\n"
-                           "2 20202 1\n");
+    EXPECT_EQ(run.console,
+              std::string("Detected more then 2 colors per char at: ") +
+                  c.reported +
+                  "\n"
+                  "colors 3\n"
+                  "0 10101 1\n"
+                  "1 0 62\n"
+                  "2 20202 1\n");
     EXPECT_TRUE(run.body.empty());
   }
 }
@@ -246,9 +248,11 @@ TEST(ConvertTiles, ReportOfACellOfManyColoursListsThemAll) {
   for (int i = 0; i < 64; ++i) p[(8 + i / 8) * 16 + 8 + i % 8] = 0x10000 * i;
   Converted run = Convert(16, 16, p);
   EXPECT_EQ(run.exitStatus, 1);
-  std::string expected = "Detected more then 2 colors per char at: 1,1\ncolors 64\n";
+  std::string expected =
+      "Detected more then 2 colors per char at: 1,1\ncolors 64\n";
   for (int i = 0; i < 64; ++i) {
-    expected += std::to_string(i) + " " + common::Hexadecimal(0x10000 * i) + " 1\n";
+    expected +=
+        std::to_string(i) + " " + common::Hexadecimal(0x10000 * i) + " 1\n";
   }
   EXPECT_EQ(run.console, expected);
 }
@@ -256,8 +260,9 @@ TEST(ConvertTiles, ReportOfACellOfManyColoursListsThemAll) {
 TEST(ConvertTiles, FlagsAreAcceptedAndIgnored) {
   std::vector<Colour> sheet = WorkedExampleSheet();
   Converted plain = Convert(16, 16, sheet);
-  Converted flagged = Convert(
-      16, 16, sheet, {"/HIGH", "/length", "/CutUp", "/CUTRIGHT", "/andor", "/HIGH"});
+  Converted flagged =
+      Convert(16, 16, sheet,
+              {"/HIGH", "/length", "/CutUp", "/CUTRIGHT", "/andor", "/HIGH"});
   EXPECT_EQ(flagged.exitStatus, 0);
   EXPECT_EQ(flagged.console, "");
   EXPECT_EQ(flagged.body, plain.body);
