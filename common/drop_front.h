@@ -9,9 +9,9 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/drop_window_entry.h"
 #include "common/run_options.h"
 #include "common/status.h"
-#include "window/drop_window_entry.h"
 
 namespace common {
 

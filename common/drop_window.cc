@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/drop_window_entry.h"
 #include "common/platform.h"
-#include "window/drop_window_entry.h"
 
 namespace common {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "window/drop_window_entry.h"
+#include "common/drop_window_entry.h"
 #include "window/xdnd_target.h"
 
 namespace window {

@@ -1,8 +1,8 @@
 // The drop window module's one entry, as the programs find it after loading
 // the module: plain C data in, the outcome and the dropped file out through
 // calls back. Nothing else passes between the module and the programs.
-#ifndef WINDOW_DROP_WINDOW_ENTRY_H_
-#define WINDOW_DROP_WINDOW_ENTRY_H_
+#ifndef COMMON_DROP_WINDOW_ENTRY_H_
+#define COMMON_DROP_WINDOW_ENTRY_H_
 
 #include <stddef.h>
 
@@ -62,4 +62,4 @@ int DropWindowEntry1(const DropWindowRequest* request);
 constexpr char kDropWindowEntryName[] = "DropWindowEntry1";
 using DropWindowEntry = int (*)(const DropWindowRequest* request);
 
-#endif  // WINDOW_DROP_WINDOW_ENTRY_H_
+#endif  // COMMON_DROP_WINDOW_ENTRY_H_
