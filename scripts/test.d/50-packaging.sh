@@ -280,8 +280,10 @@ installed_package=1
 dpkg_retry -i "$deb" >/dev/null || fail "dpkg -i $deb"
 check_tree "" "$prefix"
 check_programs "$prefix/bin" package
+# Every page man finds (-a): a copy installed from the source tree under
+# /usr/local comes first.
 for program in "${programs[@]}"; do
-  [[ "$(man -w "$program")" == "$prefix/share/man/man1/$program.1.gz" ]] \
+  man -aw "$program" | grep -x "$prefix/share/man/man1/$program.1.gz" >/dev/null \
     || fail "man $program does not find the installed page"
 done
 
