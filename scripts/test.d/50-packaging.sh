@@ -352,8 +352,10 @@ echo "$package alone converts; drop mode names the missing window"
 dpkg_retry -i "$window_deb" >/dev/null || fail "dpkg -i $window_deb"
 check_tree "" "$prefix"
 window_tests "$prefix/bin" package
+# Every page man finds (-a): a copy installed from the source tree under
+# /usr/local comes first.
 for program in "${programs[@]}"; do
-  [[ "$(man -w "$program")" == "$prefix/share/man/man1/$program.1.gz" ]] \
+  man -aw "$program" | grep -x "$prefix/share/man/man1/$program.1.gz" >/dev/null \
     || fail "man $program does not find the installed page"
 done
 
