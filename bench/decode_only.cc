@@ -4,6 +4,7 @@
 
 #include "common/image.h"
 #include "common/image_loader.h"
+#include "common/platform.h"
 #include "common/status.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   common::Image image;
-  common::Status loaded = common::LoadImage(argv[1], &image);
+  common::Status loaded =
+      common::LoadImage(common::SystemWorld(), argv[1], &image);
   return common::ExitStatusFor(loaded);
 }

@@ -13,6 +13,7 @@
 #include "common/console.h"
 #include "common/data_line.h"
 #include "common/output_file.h"
+#include "common/platform.h"
 #include "common/png_decoder.h"
 #include "common/run_options.h"
 #include "common/text_format.h"
@@ -130,7 +131,7 @@ void BM_TileWriter(benchmark::State& state) {
   }
   const int64_t tiles_count = static_cast<int64_t>(across / 2) * (down / 2);
   for (auto _ : state) {
-    common::OutputFile output;
+    common::OutputFile output(common::SystemWorld());
     output.Create("/dev/null");
     tiles::WriteTiles(tables, across / 2, down / 2, &output);
     output.Close();
@@ -185,7 +186,7 @@ void BM_SpriteWriter(benchmark::State& state) {
   std::ostringstream out;
   common::Console console(in, out);
   for (auto _ : state) {
-    common::OutputFile output;
+    common::OutputFile output(common::SystemWorld());
     output.Create("/dev/null");
     sprites::SpriteScanner scanner(image, false, false);
     sprites::SpriteExtent extent;

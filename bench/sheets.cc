@@ -38,7 +38,7 @@ const std::vector<Colour>& ScreenColours() {
     for (int level : {0xD7, 0xFF}) {
       for (int bits = 0; bits < 8; ++bits) {
         if (level == 0xFF && bits == 0) continue;  // black is not brighter
-        list.push_back(common::ColourFrom(
+        list.push_back(testing_util::ColourFrom(
             bits & 2 ? level : 0, bits & 4 ? level : 0, bits & 1 ? level : 0));
       }
     }
@@ -107,7 +107,7 @@ testing_util::PngLayout PaletteLayout(const Sheet& sheet) {
   testing_util::PngLayout layout;
   layout.width = sheet.width;
   layout.height = sheet.height;
-  layout.colour_type = 3;
+  layout.colourType = 3;
   layout.palette = colours;
   layout.samples.reserve(sheet.pixels.size());
   for (Colour c : sheet.pixels) {

@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "check/report.h"
 #include "check/sprite_check.h"
+#include "check/test_sheet.h"
 #include "check/tile_check.h"
 #include "common/png_decoder.h"
-#include "common/run.h"
 #include "common/text_format.h"
-#include "sprites/sprite_conversion.h"
+#include "sprites/glyphwright.h"
+#include "testing/memory_world.h"
 #include "testing/test_util.h"
-#include "tiles/tile_conversion.h"
+#include "tiles/cellhew.h"
 
 namespace check {
 namespace {
@@ -26,15 +26,15 @@ using common::Hexadecimal;
 using testing_util::PngLayout;
 
 struct Kind {
-  int colour_type;
-  int bit_depth;
+  int colourType;
+  int bitDepth;
   bool interlaced;
   bool trns;
 };
 
 std::string Name(const Kind& kind) {
-  return "type " + std::to_string(kind.colour_type) + ", depth " +
-         std::to_string(kind.bit_depth) +
+  return "type " + std::to_string(kind.colourType) + ", depth " +
+         std::to_string(kind.bitDepth) +
          (kind.interlaced ? ", interlaced" : "") + (kind.trns ? ", tRNS" : "");
 }
 
@@ -58,8 +58,8 @@ std::vector<Kind> Kinds() {
   return kinds;
 }
 
-int Channels(int colour_type) {
-  switch (colour_type) {
+int Channels(int colourType) {
+  switch (colourType) {
     case 0:
     case 3:
       return 1;
@@ -83,15 +83,15 @@ class SheetMaker {
   // A random sample of the kind: any value the depth allows.
   Value RandomValue() {
     Value value;
-    const int top = (1 << kind_.bit_depth) - 1;
-    const int colour_channels = kind_.colour_type == 3 ? 1
-                                : kind_.colour_type >= 4
-                                    ? Channels(kind_.colour_type) - 1
-                                    : Channels(kind_.colour_type);
+    const int top = (1 << kind_.bitDepth) - 1;
+    const int colour_channels = kind_.colourType == 3 ? 1
+                                : kind_.colourType >= 4
+                                    ? Channels(kind_.colourType) - 1
+                                    : Channels(kind_.colourType);
     for (int c = 0; c < colour_channels; ++c) {
       value.push_back(static_cast<uint16_t>(random_() % (top + 1)));
     }
-    if (kind_.colour_type >= 4) value.push_back(Alpha());
+    if (kind_.colourType >= 4) value.push_back(Alpha());
     return value;
   }
 
@@ -99,20 +99,20 @@ class SheetMaker {
   // has no colour: the red component, as a grey level.
   Value FromColour(int red, int green, int blue) {
     Value value;
-    const bool sixteen = kind_.bit_depth == 16;
+    const bool sixteen = kind_.bitDepth == 16;
     auto sample = [sixteen](int v) {
       return static_cast<uint16_t>(sixteen ? v * 257 : v);
     };
-    if (kind_.colour_type == 3) {
-      value.push_back(PaletteIndex(common::ColourFrom(red, green, blue)));
+    if (kind_.colourType == 3) {
+      value.push_back(PaletteIndex(check_test::ColourFrom(red, green, blue)));
       return value;
     }
-    if (kind_.colour_type == 0 || kind_.colour_type == 4) {
+    if (kind_.colourType == 0 || kind_.colourType == 4) {
       value.push_back(sample(red));
     } else {
       value = {sample(red), sample(green), sample(blue)};
     }
-    if (kind_.colour_type >= 4) value.push_back(Alpha());
+    if (kind_.colourType >= 4) value.push_back(Alpha());
     return value;
   }
 
@@ -120,20 +120,20 @@ class SheetMaker {
     PngLayout layout;
     layout.width = width;
     layout.height = height;
-    layout.colour_type = kind_.colour_type;
-    layout.bit_depth = kind_.bit_depth;
+    layout.colourType = kind_.colourType;
+    layout.bitDepth = kind_.bitDepth;
     layout.interlaced = kind_.interlaced;
     for (const Value& value : pixels) {
       layout.samples.insert(layout.samples.end(), value.begin(), value.end());
     }
-    if (kind_.colour_type == 3) {
+    if (kind_.colourType == 3) {
       layout.palette = palette_;
       // Room for every index the depth allows.
-      layout.palette.resize(size_t{1} << kind_.bit_depth, 0);
+      layout.palette.resize(size_t{1} << kind_.bitDepth, 0);
       if (layout.palette.size() > 256) layout.palette.resize(256);
-      if (kind_.trns) layout.palette_alpha = {0, 128};
+      if (kind_.trns) layout.paletteAlpha = {0, 128};
     } else if (kind_.trns) {
-      layout.has_trns_colour = true;  // (0, 0, 0): black pixels turn clear
+      layout.hasTrnsColour = true;  // (0, 0, 0): black pixels turn clear
     }
     return layout;
   }
@@ -142,7 +142,7 @@ class SheetMaker {
 
  private:
   uint16_t Alpha() {
-    const int top = (1 << kind_.bit_depth) - 1;
+    const int top = (1 << kind_.bitDepth) - 1;
     return static_cast<uint16_t>(random_() % 3 == 0 ? 0 : top);
   }
 
@@ -150,7 +150,7 @@ class SheetMaker {
     for (size_t i = 0; i < palette_.size(); ++i) {
       if (palette_[i] == colour) return static_cast<uint16_t>(i);
     }
-    const size_t room = std::min<size_t>(size_t{1} << kind_.bit_depth, 256);
+    const size_t room = std::min<size_t>(size_t{1} << kind_.bitDepth, 256);
     if (palette_.size() == room) return 0;
     palette_.push_back(colour);
     return static_cast<uint16_t>(palette_.size() - 1);
@@ -161,31 +161,33 @@ class SheetMaker {
   std::vector<common::Colour> palette_;
 };
 
-// Decodes the layout's PNG into the context's image.
-void Decode(const PngLayout& layout, common::RunContext* context) {
+// A sheet checked, and converted by the converter's whole run in memory.
+struct CheckedAndConverted {
+  Report report;
+  common::Image image;
+  testing_util::MemoryRun run;
+};
+
+void CheckAndConvert(const PngLayout& layout, SheetKind kind,
+                     const common::RunOptions& options,
+                     const std::vector<std::string>& flags,
+                     CheckedAndConverted* both) {
   const std::string png = testing_util::EncodePng(layout);
   ASSERT_EQ(common::DecodePng(reinterpret_cast<const uint8_t*>(png.data()),
-                              png.size(), &context->image),
+                              png.size(), &both->image),
             common::Status::kOk);
-  context->image.BeginPixelReading();
-}
-
-// Runs the converter on the context's image; returns its status and what
-// it printed.
-common::Status Convert(common::Converter convert, common::RunContext* context,
-                       std::string* console_text) {
-  common::OutputFile output;
-  std::string text;
-  output.CaptureTo(&text);
-  std::istringstream in("\n");
-  std::ostringstream out;
-  common::Console console(in, out);
-  context->output = &output;
-  context->console = &console;
-  common::Status status = convert(*context);
-  output.Close();
-  *console_text = out.str();
-  return status;
+  if (kind == SheetKind::kTiles) {
+    CheckTiles(both->image, &both->report, nullptr);
+  } else {
+    CheckSprites(both->image, options, &both->report);
+  }
+  testing_util::MemoryWorld world;
+  world.AddFile("sheet.png", png);
+  std::vector<std::string> parameters = {"sheet.png"};
+  parameters.insert(parameters.end(), flags.begin(), flags.end());
+  both->run = testing_util::RunInMemory(
+      kind == SheetKind::kTiles ? tiles::Cellhew() : sprites::Glyphwright(),
+      parameters, &world);
 }
 
 // The converter's report of the checker's first error.
@@ -203,7 +205,7 @@ std::string TileReportOf(const Report& report) {
 
 TEST(Agreement, TileSheetsOfEveryPngKind) {
   int with_errors = 0;
-  int without = 0;
+  int without_errors = 0;
   for (const Kind& kind : Kinds()) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
       SCOPED_TRACE(Name(kind) + ", seed " + std::to_string(seed));
@@ -224,26 +226,23 @@ TEST(Agreement, TileSheetsOfEveryPngKind) {
           }
         }
       }
-      common::RunContext context;
-      Decode(maker.Layout(width, height, pixels), &context);
-      Report report;
-      CheckTiles(context.image, &report, nullptr);
-      std::string console;
-      const common::Status status =
-          Convert(tiles::ConvertTiles, &context, &console);
-      if (report.errors.empty()) {
-        ++without;
-        EXPECT_EQ(status, common::Status::kOk);
+      CheckedAndConverted both;
+      CheckAndConvert(maker.Layout(width, height, pixels), SheetKind::kTiles,
+                      {}, {}, &both);
+      if (both.report.errors.empty()) {
+        ++without_errors;
+        EXPECT_EQ(both.run.exitStatus, 0) << both.run.console;
       } else {
         ++with_errors;
-        EXPECT_EQ(status, common::Status::kColourError);
-        EXPECT_EQ(console, TileReportOf(report));
+        EXPECT_EQ(both.run.exitStatus, 1);
+        EXPECT_EQ(both.run.console,
+                  "Loading file sheet.png\n" + TileReportOf(both.report));
       }
     }
   }
   // Both outcomes were met often.
   EXPECT_GT(with_errors, 20);
-  EXPECT_GT(without, 20);
+  EXPECT_GT(without_errors, 20);
 }
 
 TEST(Agreement, SpriteSheetsOfEveryPngKindAndEveryTrim) {
@@ -254,7 +253,7 @@ TEST(Agreement, SpriteSheetsOfEveryPngKindAndEveryTrim) {
                              {62, 128, 62},   {63, 255, 0}};
   constexpr int kUsual = 4;  // the first four are what sprites are made of
   int with_errors = 0;
-  int without = 0;
+  int without_errors = 0;
   for (const Kind& kind : Kinds()) {
     for (unsigned seed = 1; seed <= 8; ++seed) {
       SCOPED_TRACE(Name(kind) + ", seed " + std::to_string(seed));
@@ -273,34 +272,36 @@ TEST(Agreement, SpriteSheetsOfEveryPngKindAndEveryTrim) {
           pixels[y * width + x] = maker.FromColour(c[0], c[1], c[2]);
         }
       }
-      common::RunContext context;
-      Decode(maker.Layout(width, height, pixels), &context);
-      context.options.cutRight = seed & 1;
-      context.options.cutUp = seed & 2;
-      context.options.andOr = seed & 4;
-      Report report;
-      CheckSprites(context.image, context.options, &report);
-      std::string console;
-      const common::Status status =
-          Convert(sprites::ConvertSprites, &context, &console);
-      if (report.errors.empty()) {
-        ++without;
-        EXPECT_EQ(status, common::Status::kOk);
+      common::RunOptions options;
+      options.cutRight = seed & 1;
+      options.cutUp = seed & 2;
+      options.andOr = seed & 4;
+      std::vector<std::string> flags;
+      if (options.cutRight) flags.push_back("/CUTRIGHT");
+      if (options.cutUp) flags.push_back("/cutup");
+      if (options.andOr) flags.push_back("/AndOr");
+      CheckedAndConverted both;
+      CheckAndConvert(maker.Layout(width, height, pixels), SheetKind::kSprites,
+                      options, flags, &both);
+      if (both.report.errors.empty()) {
+        ++without_errors;
+        EXPECT_EQ(both.run.exitStatus, 0) << both.run.console;
       } else {
         ++with_errors;
-        EXPECT_EQ(status, common::Status::kWrongColour);
-        const Finding& first = report.errors[0];
+        EXPECT_EQ(both.run.exitStatus, 1);
+        const Finding& first = both.report.errors[0];
         const std::string line =
             "wrong color " +
-            Hexadecimal(context.image.PixelColour(first.x, first.y)) + " at " +
+            Hexadecimal(both.image.PixelColour(first.x, first.y)) + " at " +
             Decimal(first.x) + "," + Decimal(first.y) + "\n";
+        const std::string& console = both.run.console;
         ASSERT_GE(console.size(), line.size());
         EXPECT_EQ(console.substr(console.size() - line.size()), line);
       }
     }
   }
   EXPECT_GT(with_errors, 20);
-  EXPECT_GT(without, 20);
+  EXPECT_GT(without_errors, 20);
 }
 
 }  // namespace

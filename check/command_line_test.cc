@@ -35,8 +35,8 @@ TEST(CheckCommandLine, Requests) {
     std::string sheet;
     std::string picture;
     bool json;
-    bool cut_right;
-    bool and_or;
+    bool cutRight;
+    bool andOr;
   };
   const Case cases[] = {
       {{"tiles", "a.png"}, SheetKind::kTiles, "a.png", "", false, false, false},
@@ -92,8 +92,8 @@ TEST(CheckCommandLine, Requests) {
     EXPECT_EQ(parsed.request.sheet, c.sheet);
     EXPECT_EQ(parsed.request.picture, c.picture);
     EXPECT_EQ(parsed.request.json, c.json);
-    EXPECT_EQ(parsed.request.options.cutRight, c.cut_right);
-    EXPECT_EQ(parsed.request.options.andOr, c.and_or);
+    EXPECT_EQ(parsed.request.options.cutRight, c.cutRight);
+    EXPECT_EQ(parsed.request.options.andOr, c.andOr);
     EXPECT_EQ(parsed.out + parsed.err, "");
   }
   EXPECT_TRUE(Parse({"sprites", "s.png", "/high"}).request.options.high);

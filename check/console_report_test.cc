@@ -16,8 +16,8 @@
 namespace check {
 namespace {
 
+using check_test::ColourFrom;
 using check_test::TestSheet;
-using common::ColourFrom;
 
 std::string Console(const TestSheet& sheet, SheetKind kind,
                     const common::RunOptions& options = {}) {

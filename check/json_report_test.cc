@@ -46,8 +46,8 @@ TEST(JsonReport, TileSheet) {
   TestSheet sheet(16, 16, 0);
   sheet.At(1, 1) = 0xFFFFFF;
   sheet.At(2, 1) = 0x0000FF;
-  sheet.Fill(8, 8, 8, 8, common::ColourFrom(255, 0, 0));
-  sheet.At(9, 9) = common::ColourFrom(0, 0, 170);
+  sheet.Fill(8, 8, 8, 8, check_test::ColourFrom(255, 0, 0));
+  sheet.At(9, 9) = check_test::ColourFrom(0, 0, 170);
   sheet.AlphaAt(3, 12) = 0;
   const json doc = Document(sheet, SheetKind::kTiles);
   EXPECT_EQ(Keys(doc),

@@ -2,11 +2,11 @@
 // it is converted.
 #include <iostream>
 
-#include "check/files.h"
 #include "check/run_check.h"
 #include "common/command_line.h"
+#include "common/platform.h"
 
 int main(int argc, char** argv) {
   return check::RunSheetcheck(common::ArgvParameters(argc, argv),
-                              check::SystemFiles(), std::cout, std::cerr);
+                              common::SystemWorld(), std::cout, std::cerr);
 }

@@ -79,10 +79,10 @@ class TilePixels {
       : image_(image),
         tables_(tables),
         grid_(tiles::CellGridOf(image)),
-        in_error_(static_cast<size_t>(grid_.cellsAcross) * grid_.cellsDown) {
+        inError_(static_cast<size_t>(grid_.cellsAcross) * grid_.cellsDown) {
     for (const Finding& error : report.errors) {
       if (error.problem == Problem::kColours) {
-        in_error_[Cell(error.x / kCellSide, error.y / kCellSide)] = true;
+        inError_[Cell(error.x / kCellSide, error.y / kCellSide)] = true;
       }
     }
   }
@@ -92,7 +92,7 @@ class TilePixels {
     const int cx = x / kCellSide;
     const int cy = y / kCellSide;
     if (cx >= grid_.cellsAcross || cy >= grid_.cellsDown) return Faded(sheet);
-    if (in_error_[Cell(cx, cy)]) return sheet;
+    if (inError_[Cell(cx, cy)]) return sheet;
     if (cx >= 2 * grid_.tilesAcross() || cy >= 2 * grid_.tilesDown()) {
       return Faded(sheet);
     }
@@ -116,25 +116,25 @@ class TilePixels {
   const Image& image_;
   const tiles::CellTables& tables_;
   tiles::CellGrid grid_;
-  std::vector<bool> in_error_;
+  std::vector<bool> inError_;
 };
 
 // What the picture shows at sheet pixel (x, y) of a sprite sheet.
 class SpritePixels {
  public:
   SpritePixels(const Report& report, const Image& image)
-      : report_(report), image_(image), sprite_of_row_(image.height(), -1) {
+      : report_(report), image_(image), spriteOfRow_(image.height(), -1) {
     for (size_t i = 0; i < report.sprites.size(); ++i) {
       const sprites::SpriteExtent& e = report.sprites[i];
       for (int r = 0; r < e.height; ++r) {
-        sprite_of_row_[e.top + r] = static_cast<int>(i);
+        spriteOfRow_[e.top + r] = static_cast<int>(i);
       }
     }
   }
 
   Rgb At(int x, int y) const {
     const Colour colour = image_.PixelColour(x, y);
-    const int i = sprite_of_row_[y];
+    const int i = spriteOfRow_[y];
     if (i < 0) return RgbOf(colour);  // a marker row
     const sprites::SpriteExtent& e = report_.sprites[i];
     if (x >= EncodedRight(e)) return Faded(RgbOf(colour));
@@ -168,7 +168,7 @@ class SpritePixels {
 
   const Report& report_;
   const Image& image_;
-  std::vector<int> sprite_of_row_;
+  std::vector<int> spriteOfRow_;
 };
 
 enum class Swatch { kFrame, kHatch, kFaded, kNone };

@@ -17,8 +17,8 @@
 namespace check {
 namespace {
 
+using check_test::ColourFrom;
 using check_test::TestSheet;
-using common::ColourFrom;
 
 // The picture as PNG bytes, decoded again, with its layout.
 struct Drawn {
@@ -44,7 +44,6 @@ void DrawAndDecode(const Report& report, const common::Image& image,
   ASSERT_EQ(common::DecodePng(reinterpret_cast<const uint8_t*>(png.data()),
                               png.size(), &drawn->picture),
             common::Status::kOk);
-  drawn->picture.BeginPixelReading();
   drawn->layout = LayoutFor(image.width(), image.height());
 }
 

@@ -6,37 +6,39 @@
 #include "check/json_report.h"
 #include "check/picture.h"
 #include "check/png_writer.h"
+#include "check/same_file.h"
 #include "check/sprite_check.h"
 #include "check/tile_check.h"
 #include "common/image_loader.h"
-#include "common/png_decoder.h"
 #include "tiles/cell_analysis.h"
 
 namespace check {
 
 namespace {
 
-common::Status Load(const CheckRequest& request, const CheckFiles& files,
-                    common::Image* image) {
-  std::string bytes;
-  if (!files.read(request.sheet, &bytes)) return common::Status::kLoadFailed;
-  return common::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
-                           bytes.size(), image);
+// Writes the bytes to a new file at path; false when any is not written.
+bool WriteWholeFile(const common::World& world, const std::string& path,
+                    const std::string& bytes) {
+  const int handle = world.createFile(world.context, path);
+  if (handle < 0) return false;
+  const bool written =
+      world.writeFile(world.context, handle, bytes.data(), bytes.size());
+  return world.closeFile(world.context, handle) && written;
 }
 
 // Draws and writes the picture; false after a line on notes when it is not
 // written.
 bool WritePicture(const CheckRequest& request, const Report& report,
                   const common::Image& image, const tiles::CellTables* tables,
-                  const CheckFiles& files, std::ostream& notes) {
-  if (files.same(request.picture, request.sheet)) {
+                  const common::World& world, std::ostream& notes) {
+  if (SameFile(request.picture, request.sheet)) {
     notes << "Picture not written, it would replace the sheet: "
           << request.picture << "\n";
     return false;
   }
   std::string png;
   if (!EncodeCanvasPng(DrawPicture(report, image, tables), &png) ||
-      !files.write(request.picture, png)) {
+      !WriteWholeFile(world, request.picture, png)) {
     notes << "Picture could not be written: " << request.picture << "\n";
     return false;
   }
@@ -45,13 +47,13 @@ bool WritePicture(const CheckRequest& request, const Report& report,
 
 }  // namespace
 
-int RunCheck(const CheckRequest& request, const CheckFiles& files,
+int RunCheck(const CheckRequest& request, const common::World& world,
              std::ostream& out, std::ostream& err) {
   std::ostream& notes = request.json ? err : out;
   Report report;
   report.kind = request.kind;
   common::Image image;
-  const common::Status loaded = Load(request, files, &image);
+  const common::Status loaded = common::LoadImage(world, request.sheet, &image);
   if (loaded == common::Status::kLoadFailed) {
     report.Add(Finding{Problem::kNotLoaded});
     if (request.json) {
@@ -65,7 +67,6 @@ int RunCheck(const CheckRequest& request, const CheckFiles& files,
   if (loaded == common::Status::kDamagedData) {
     report.Add(Finding{Problem::kDamagedData});
   }
-  image.BeginPixelReading();
 
   std::unique_ptr<tiles::CellTables> tables;
   if (request.kind == SheetKind::kTiles) {
@@ -81,7 +82,7 @@ int RunCheck(const CheckRequest& request, const CheckFiles& files,
 
   bool pictured = true;
   if (!request.picture.empty()) {
-    pictured = WritePicture(request, report, image, tables.get(), files, notes);
+    pictured = WritePicture(request, report, image, tables.get(), world, notes);
   }
   if (request.json) {
     WriteJsonReport(report, image, request.sheet, out);
@@ -89,12 +90,11 @@ int RunCheck(const CheckRequest& request, const CheckFiles& files,
     WriteConsoleReport(report, image, request.sheet, out);
   }
   out.flush();
-  image.EndPixelReading();
   return report.errors.empty() && pictured ? 0 : 1;
 }
 
 int RunSheetcheck(const std::vector<std::string>& parameters,
-                  const CheckFiles& files, std::ostream& out,
+                  const common::World& world, std::ostream& out,
                   std::ostream& err) {
   CheckRequest request;
   switch (ParseCheckParameters(parameters, &request, out, err)) {
@@ -105,7 +105,7 @@ int RunSheetcheck(const std::vector<std::string>& parameters,
     case ParseOutcome::kCheck:
       break;
   }
-  return RunCheck(request, files, out, err);
+  return RunCheck(request, world, out, err);
 }
 
 }  // namespace check

@@ -9,22 +9,23 @@
 #include <vector>
 
 #include "check/command_line.h"
-#include "check/files.h"
+#include "common/world.h"
 
 namespace check {
 
-// Runs one check of the parameters after the program's own path. Console
-// lines and the JSON document go to out; with --json, lines for a person
+// Runs one check of the parameters after the program's own path, reading
+// the sheet from the world and writing the picture to it. Console lines and
+// the JSON document go to out; with --json, lines for a person
 // (an image that cannot be loaded, a picture not written) go to err. Returns
 // 0 when the sheet has no error (warnings alone), 1 when it has errors,
 // cannot be loaded or its picture cannot be written, 2 for a wrong
 // parameter. Nothing waits for input.
 int RunSheetcheck(const std::vector<std::string>& parameters,
-                  const CheckFiles& files, std::ostream& out,
+                  const common::World& world, std::ostream& out,
                   std::ostream& err);
 
 // The same for a parsed request.
-int RunCheck(const CheckRequest& request, const CheckFiles& files,
+int RunCheck(const CheckRequest& request, const common::World& world,
              std::ostream& out, std::ostream& err);
 
 }  // namespace check

@@ -1,43 +1,19 @@
-// The checker's run in memory: files from fakes, exit statuses, the load
+// The checker's run in memory: files in a memory world, exit statuses, the load
 // failure lines, and the picture written, refused or failing.
 #include "check/run_check.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 #include <string>
 
 #include "check/test_sheet.h"
-#include "sprites/test_sheets.h"
+#include "testing/memory_world.h"
 
 namespace check {
 namespace {
 
 using check_test::TestSheet;
-
-// The files of one test, by path.
-std::map<std::string, std::string>& Files() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
-
-bool FakeRead(const std::string& path, std::string* bytes) {
-  auto found = Files().find(path);
-  if (found == Files().end()) return false;
-  *bytes = found->second;
-  return true;
-}
-
-bool FakeWrite(const std::string& path, const std::string& bytes) {
-  if (path.rfind("full/", 0) == 0) return false;
-  Files()[path] = bytes;
-  return true;
-}
-
-bool FakeSame(const std::string& a, const std::string& b) {
-  return a == b || (a == "link.png" && b == "good.png");
-}
 
 struct Ran {
   int status;
@@ -45,29 +21,30 @@ struct Ran {
   std::string err;
 };
 
-Ran Check(const std::vector<std::string>& parameters) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status =
-      RunSheetcheck(parameters, {FakeRead, FakeWrite, FakeSame}, out, err);
-  return {status, out.str(), err.str()};
-}
-
 class RunCheckTest : public testing::Test {
  protected:
   void SetUp() override {
-    Files().clear();
     TestSheet good(16, 16, 0);
-    Files()["good.png"] = good.Png();
+    world_.AddFile("good.png", good.Png());
     TestSheet bad(16, 16, 0);
     bad.At(1, 1) = 0xFFFFFF;
     bad.At(2, 2) = 0x0000FF;
-    Files()["bad.png"] = bad.Png();
+    world_.AddFile("bad.png", bad.Png());
     TestSheet warned(16, 16, 0);
     warned.AlphaAt(0, 0) = 0;
-    Files()["warned.png"] = warned.Png();
-    Files()["text.png"] = "no picture\n";
+    world_.AddFile("warned.png", warned.Png());
+    world_.AddFile("text.png", "no picture\n");
+    world_.RefuseCreate("full/p.png");
   }
+
+  Ran Check(const std::vector<std::string>& parameters) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunSheetcheck(parameters, world_.world(), out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  testing_util::MemoryWorld world_;
 };
 
 TEST_F(RunCheckTest, ExitStatuses) {
@@ -99,12 +76,12 @@ TEST_F(RunCheckTest, ImageThatCannotBeLoaded) {
                             "\"errors\":[\n{\"problem\":\"not-loaded\"}\n],"
                             "\"warnings\":[]}\n");
   }
-  EXPECT_EQ(Files().count("p.png"), 0u);
+  EXPECT_EQ(world_.File("p.png"), nullptr);
 }
 
 TEST_F(RunCheckTest, DamagedImageDataIsAnError) {
-  std::string png = Files()["good.png"];
-  Files()["cut.png"] = png.substr(0, png.size() - 20);
+  const std::string png = *world_.File("good.png");
+  world_.AddFile("cut.png", png.substr(0, png.size() - 20));
   Ran ran = Check({"tiles", "cut.png"});
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.out.rfind("Image data is damaged, pixels after the damage "
@@ -117,11 +94,11 @@ TEST_F(RunCheckTest, DamagedImageDataIsAnError) {
 TEST_F(RunCheckTest, Pictures) {
   Ran written = Check({"tiles", "bad.png", "--picture", "p.png"});
   EXPECT_EQ(written.status, 1);  // the sheet's error, not the picture
-  ASSERT_EQ(Files().count("p.png"), 1u);
-  EXPECT_EQ(Files()["p.png"].compare(1, 3, "PNG"), 0);
+  ASSERT_NE(world_.File("p.png"), nullptr);
+  EXPECT_EQ(world_.File("p.png")->compare(1, 3, "PNG"), 0);
   Ran sprites = Check({"sprites", "good.png", "--picture", "s.png"});
   EXPECT_EQ(sprites.status, 0);
-  EXPECT_EQ(Files().count("s.png"), 1u);
+  EXPECT_NE(world_.File("s.png"), nullptr);
 
   Ran failed = Check({"tiles", "good.png", "--picture", "full/p.png"});
   EXPECT_EQ(failed.status, 1);
@@ -132,18 +109,16 @@ TEST_F(RunCheckTest, Pictures) {
       Check({"tiles", "good.png", "--picture", "full/p.png", "--json"});
   EXPECT_EQ(failed_json.err, "Picture could not be written: full/p.png\n");
 
-  // A picture never replaces the sheet, under its own name or another.
-  const std::string sheet = Files()["good.png"];
-  for (const char* picture : {"good.png", "link.png"}) {
-    Ran refused = Check({"tiles", "good.png", "--picture", picture});
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.out.rfind(std::string("Picture not written, it would "
-                                            "replace the sheet: ") +
-                                    picture + "\n",
-                                0),
-              0u);
-    EXPECT_EQ(Files()["good.png"], sheet);
-  }
+  // A picture never replaces the sheet (through another name too: the
+  // program's tests).
+  const std::string sheet = *world_.File("good.png");
+  Ran refused = Check({"tiles", "good.png", "--picture", "good.png"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out.rfind("Picture not written, it would replace the "
+                              "sheet: good.png\n",
+                              0),
+            0u);
+  EXPECT_EQ(*world_.File("good.png"), sheet);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 namespace check {
 namespace {
 
+using check_test::ColourFrom;
 using check_test::TestSheet;
-using common::ColourFrom;
 using common::RunOptions;
 
 // E empty, D dark, L light, M marker, Y yellow (no class).

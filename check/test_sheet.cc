@@ -22,7 +22,7 @@ std::string TestSheet::Png() const {
   testing_util::PngLayout layout;
   layout.width = width;
   layout.height = height;
-  layout.colour_type = 6;
+  layout.colourType = 6;
   for (size_t i = 0; i < colours.size(); ++i) {
     layout.samples.push_back(common::RedOf(colours[i]));
     layout.samples.push_back(common::GreenOf(colours[i]));
@@ -38,7 +38,6 @@ void TestSheet::Decode(common::Image* image) const {
                         png.size(), image) != common::Status::kOk) {
     throw std::runtime_error("TestSheet: the PNG does not decode");
   }
-  image->BeginPixelReading();
 }
 
 void CheckSheet(const TestSheet& sheet, check::SheetKind kind,

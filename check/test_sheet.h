@@ -16,6 +16,11 @@ namespace check_test {
 
 using common::Colour;
 
+// The colour value of red, green and blue, each 0 to 255.
+constexpr Colour ColourFrom(int red, int green, int blue) {
+  return static_cast<Colour>(red | green << 8 | blue << 16);
+}
+
 struct TestSheet {
   TestSheet(int w, int h, Colour fill)
       : width(w),
@@ -34,7 +39,7 @@ struct TestSheet {
 
   // The sheet as an 8-bit RGB PNG, or RGBA when any alpha is below 255.
   std::string Png() const;
-  // Decodes Png() into *image and begins pixel reading.
+  // Decodes Png() into *image.
   void Decode(common::Image* image) const;
 
   int width;

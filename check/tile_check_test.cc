@@ -12,8 +12,8 @@
 namespace check {
 namespace {
 
+using check_test::ColourFrom;
 using check_test::TestSheet;
-using common::ColourFrom;
 
 constexpr common::Colour kBlack = 0x000000;
 constexpr common::Colour kWhite = 0xFFFFFF;

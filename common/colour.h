@@ -13,11 +13,6 @@ inline int RedOf(Colour c) { return c & 255; }
 inline int GreenOf(Colour c) { return (c >> 8) & 255; }
 inline int BlueOf(Colour c) { return (c >> 16) & 255; }
 
-// Components are not masked: callers pass 0 to 255.
-inline Colour ColourFrom(int r, int g, int b) {
-  return static_cast<Colour>(r + 256 * g + 65536 * b);
-}
-
 }  // namespace common
 
 #endif  // COMMON_COLOUR_H_

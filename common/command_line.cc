@@ -41,8 +41,8 @@ Status ParseFlag(std::string_view parameter, RunOptions* options) {
     std::string_view flag;
     bool RunOptions::*field;
   } kFlags[] = {
-      {"/HIGH", &RunOptions::high},         {"/LENGTH", &RunOptions::length},
-      {"/CUTUP", &RunOptions::cutUp},       {"/CUTRIGHT", &RunOptions::cutRight},
+      {"/HIGH", &RunOptions::high},   {"/LENGTH", &RunOptions::length},
+      {"/CUTUP", &RunOptions::cutUp}, {"/CUTRIGHT", &RunOptions::cutRight},
       {"/ANDOR", &RunOptions::andOr},
   };
   std::string upper = UpperCased(parameter);

@@ -39,25 +39,24 @@ TEST(ParseFlag, KnownFlagsInAnyCase) {
     const char* flag;
     bool RunOptions::*field;
   } kCases[] = {
-      {"/HIGH", &RunOptions::high},       {"/high", &RunOptions::high},
-      {"/High", &RunOptions::high},       {"/length", &RunOptions::length},
-      {"/CutUp", &RunOptions::cutUp},     {"/cutright", &RunOptions::cutRight},
+      {"/HIGH", &RunOptions::high},   {"/high", &RunOptions::high},
+      {"/High", &RunOptions::high},   {"/length", &RunOptions::length},
+      {"/CutUp", &RunOptions::cutUp}, {"/cutright", &RunOptions::cutRight},
       {"/AndOr", &RunOptions::andOr},
   };
   for (const auto& c : kCases) {
     RunOptions options;
     ASSERT_EQ(ParseFlag(c.flag, &options), Status::kOk) << c.flag;
     EXPECT_TRUE(options.*c.field) << c.flag;
-    int set = options.high + options.length + options.cutUp +
-              options.cutRight + options.andOr;
+    int set = options.high + options.length + options.cutUp + options.cutRight +
+              options.andOr;
     EXPECT_EQ(set, 1) << c.flag;
   }
 }
 
 TEST(ParseFlag, WrongParameters) {
-  for (const char* wrong :
-       {"/height", "/cut-up", "-HIGH", "HIGH", "", " /HIGH", "/HIGH ",
-        "/CUTUPX", "/CUT", "/ANDOR/HIGH"}) {
+  for (const char* wrong : {"/height", "/cut-up", "-HIGH", "HIGH", "", " /HIGH",
+                            "/HIGH ", "/CUTUPX", "/CUT", "/ANDOR/HIGH"}) {
     RunOptions options;
     EXPECT_EQ(ParseFlag(wrong, &options), Status::kWrongParameter) << wrong;
     EXPECT_FALSE(options.high || options.length || options.cutUp ||

@@ -1,28 +1,31 @@
-// The drop front of drop mode: the program's small window with its help
-// texts (and, for the sprite converter, the option boxes), which waits for
-// a file list dragged from the desktop.
+// The drop front the programs use: loads the drop window's module, found
+// beside the running program, and shows the page's window through it. The
+// module, and FLTK and X11 with it, is loaded only here, in drop mode.
 #ifndef COMMON_DROP_WINDOW_H_
 #define COMMON_DROP_WINDOW_H_
 
 #include <string>
 
 #include "common/console.h"
-#include "common/run.h"
+#include "common/drop_front.h"
 #include "common/run_options.h"
 #include "common/status.h"
 
 namespace common {
 
-// Shows the variant's window and blocks until it ends (a DropFront):
-// - kOk: files were dropped; *input_path is the first of them and, in the
-//   sprite variant, *options holds the ticked boxes; the window is gone.
+// A DropFront that blocks until the window ends:
+// - kOk: files were dropped; *input_path is the first of them and each
+//   ticked box's option is set in *options; the window is gone.
 // - kWindowClosed: the user closed the window; nothing was written.
-// - kWindowFailed: the window could not be shown (no display, or the
-//   display failed while it was up); one console line says so and names the
-//   command line to use instead. *options stays untouched.
+// - kWindowFailed: the window could not be shown (this build has none, its
+//   module or a library the module needs cannot be loaded, there is no
+//   display); one console line says why and names the page's command line.
+//   *options stays untouched. A failure while the window is up (the
+//   display lost) prints that line and ends the process with the status of
+//   kWindowFailed.
 // Other dragged data is refused at the source and the window keeps waiting.
-// Runs once per process: it uses the process's one display connection.
-Status ShowDropWindow(DropVariant variant, Console& console,
+// Runs once per process.
+Status ShowDropWindow(const DropPage& page, Console& console,
                       std::string* input_path, RunOptions* options);
 
 }  // namespace common

@@ -23,7 +23,6 @@ void Image::Clear() {
   pixels_.reset();
   width_ = 0;
   height_ = 0;
-  reading_ = false;
 }
 
 }  // namespace common

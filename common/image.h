@@ -42,14 +42,6 @@ class Image {
   int height() const { return height_; }
   bool loaded() const { return pixels_ != nullptr; }
 
-  // Pixel reading brackets the converter's work; it can begin only on a
-  // loaded image.
-  bool BeginPixelReading() {
-    reading_ = loaded();
-    return reading_;
-  }
-  void EndPixelReading() { reading_ = false; }
-
   // Callers keep 0 <= x < width and 0 <= y < height. The alpha byte is
   // never part of the value.
   Colour PixelColour(int x, int y) const {
@@ -90,7 +82,6 @@ class Image {
 
   int width_ = 0;
   int height_ = 0;
-  bool reading_ = false;
   std::unique_ptr<uint8_t[], FreeDeleter> pixels_;
 };
 

@@ -1,5 +1,5 @@
-// Loads the image named by a path: the whole file in one read, then decoded
-// by its content (a PNG whatever its name).
+// Loads the image named by a path: the whole file in one read from the
+// world, then decoded by its content (a PNG whatever its name).
 #ifndef COMMON_IMAGE_LOADER_H_
 #define COMMON_IMAGE_LOADER_H_
 
@@ -8,11 +8,12 @@
 
 #include "common/image.h"
 #include "common/status.h"
+#include "common/world.h"
 
 namespace common {
 
 // As DecodePng; kLoadFailed also when the file cannot be read whole.
-Status LoadImage(const std::string& path, Image* image);
+Status LoadImage(const World& world, const std::string& path, Image* image);
 
 // The console lines that report a load of kLoadFailed and of kDamagedData.
 std::string LoadFailedLine(std::string_view path);

@@ -11,19 +11,14 @@ volatile std::sig_atomic_t OutputFile::stop_signal = 0;
 
 Status OutputFile::Create(const std::string& path) {
   Close();
-  write_failed_ = false;
-  handle_ = CreateFileForWriting(path);
-  return handle_ < 0 ? Status::kCreateFailed : Status::kOk;
-}
-
-void OutputFile::CaptureTo(std::string* text) {
-  Close();
-  write_failed_ = false;
-  memory_ = text;
+  writeFailed_ = false;
+  int handle = world_.createFile(world_.context, path);
+  handle_ = handle < 0 ? -1 : handle;
+  return handle < 0 ? Status::kCreateFailed : Status::kOk;
 }
 
 void OutputFile::WriteLine(std::string_view text) {
-  if (handle_ < 0 && memory_ == nullptr) return;
+  if (handle_ < 0) return;
   size_t n = text.size() + 2;
   if (n >= kBufferSize - fill_) {
     Flush();
@@ -48,12 +43,11 @@ void OutputFile::WriteLine(std::string_view text) {
 }
 
 void OutputFile::HandOver(const char* data, size_t n) {
-  if (memory_ != nullptr) {
-    memory_->append(data, n);
-  } else if (handle_ >= 0 && !write_failed_ && !WriteAll(handle_, data, n)) {
+  if (handle_ >= 0 && !writeFailed_ &&
+      !world_.writeFile(world_.context, handle_, data, n)) {
     // After a refused write later lines are dropped rather than written
     // with a hole before them.
-    write_failed_ = true;
+    writeFailed_ = true;
   }
 }
 
@@ -69,13 +63,12 @@ void OutputFile::Flush() {
 
 Status OutputFile::Close() {
   Flush();
-  memory_ = nullptr;
   int handle = handle_;
   if (handle >= 0) {
     handle_ = -1;  // before the close, so a stop signal cannot close it twice
-    if (!CloseFile(handle)) write_failed_ = true;
+    if (!world_.closeFile(world_.context, handle)) writeFailed_ = true;
   }
-  return write_failed_ ? Status::kWriteFailed : Status::kOk;
+  return writeFailed_ ? Status::kWriteFailed : Status::kOk;
 }
 
 bool OutputFile::FlushFromSignal() {
@@ -84,8 +77,9 @@ bool OutputFile::FlushFromSignal() {
   int handle = handle_;
   if (handle < 0) return true;
   handle_ = -1;
-  if (!write_failed_) WriteAll(handle, buffer_, complete_);
-  CloseFile(handle);
+  if (!writeFailed_)
+    world_.writeFile(world_.context, handle, buffer_, complete_);
+  world_.closeFile(world_.context, handle);
   return true;
 }
 

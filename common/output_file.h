@@ -1,6 +1,6 @@
 // The output text file: lines collected in a 64 KiB buffer and handed to
-// the file in large writes, each line ending in CR LF. Tests and the fuzzer
-// send the same lines into a string instead of a file.
+// the file in large writes, each line ending in CR LF. The file is the
+// world's: a file of the system in the programs, a string in tests.
 #ifndef COMMON_OUTPUT_FILE_H_
 #define COMMON_OUTPUT_FILE_H_
 
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/status.h"
+#include "common/world.h"
 
 namespace common {
 
@@ -20,8 +21,9 @@ class OutputFile {
   // writes of 64 KiB (14 ms against 4 here), a tenth of a big sheet's run.
   static constexpr size_t kBufferSize = 64 * 1024;
 
-  // A file with no destination: every line is swallowed.
-  OutputFile() = default;
+  // A file with no destination yet: every line is swallowed. The world must
+  // outlive the file.
+  explicit OutputFile(const World& world) : world_(world) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() { Close(); }
@@ -30,9 +32,6 @@ class OutputFile {
   // without destination, so later lines are lost.
   Status Create(const std::string& path);
 
-  // Sends every line into *text, which must outlive this object or Close().
-  void CaptureTo(std::string* text);
-
   // Appends the text's bytes and CR LF. Does nothing without destination.
   void WriteLine(std::string_view text);
 
@@ -40,8 +39,6 @@ class OutputFile {
   // the file system refused any byte since Create, kOk otherwise (also for a
   // file that was never created). Closing twice is harmless.
   Status Close();
-
-  bool write_failed() const { return write_failed_; }
 
   // For the stop signals only: writes the complete lines held in the buffer
   // and closes the handle, using only calls that are safe in a signal
@@ -57,9 +54,9 @@ class OutputFile {
   void HandOver(const char* data, size_t n);
   void Flush();
 
+  const World& world_;
   int handle_ = -1;
-  std::string* memory_ = nullptr;
-  bool write_failed_ = false;
+  bool writeFailed_ = false;
   char buffer_[kBufferSize];
   size_t fill_ = 0;
   // Bytes of whole lines in the buffer, and whether main code is flushing:

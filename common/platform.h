@@ -1,35 +1,21 @@
-// What the converters need from the operating system: whole-file reads,
-// output files, the local clock and the stop signals. One implementation
-// per platform (platform_posix.cc here), chosen by the build.
+// What the programs need from the operating system: the world of files and
+// clock a run sees, the stop signals, and the program's own place with the
+// modules beside it. One implementation per platform (platform_posix.cc
+// here), chosen by the build.
 #ifndef COMMON_PLATFORM_H_
 #define COMMON_PLATFORM_H_
 
-#include <cstddef>
 #include <string>
+
+#include "common/world.h"
 
 namespace common {
 
 class OutputFile;
-struct Moment;
 
-// Reads the regular file at path whole. False when it cannot be opened, is
-// not a regular file, or fewer bytes arrive than its size.
-bool ReadWholeFile(const std::string& path, std::string* bytes);
-
-// Creates the file for writing, emptying an existing one. Returns the open
-// handle, or -1 when the file cannot be created.
-int CreateFileForWriting(const std::string& path);
-
-// Writes all n bytes; false when the file system refuses any of them.
-// Safe to call from a signal handler.
-bool WriteAll(int handle, const char* data, size_t n);
-
-// Closes the handle; false when the close reports a failed write.
-// Safe to call from a signal handler.
-bool CloseFile(int handle);
-
-// The local date and time now, to the second.
-Moment CurrentMoment();
+// Files and clock of the system. Its writeFile and closeFile are safe to
+// call from a signal handler.
+const World& SystemWorld();
 
 // From now on an interrupt, a terminate, a hang-up (the terminal closed) or
 // a broken pipe on the console hands the lines of the registered output file
@@ -45,6 +31,17 @@ void RegisterOutputForSignals(OutputFile* file);
 // Ends the process for a stop signal that arrived while the output buffer
 // was being handed over: closes the registered file with its lines first.
 [[noreturn]] void EndForSignal(int signal_number);
+
+// The running program's own file, with symbolic links resolved. False when
+// the system cannot tell.
+bool OwnExecutablePath(std::string* path);
+
+// Loads the shared module at path, with every library it needs, and returns
+// the address of its symbol name. nullptr, with *error saying why in the
+// dynamic loader's words, when the module, a library or the symbol cannot
+// be found or loaded. The module stays loaded until the process ends.
+void* LoadModuleSymbol(const std::string& path, const char* name,
+                       std::string* error);
 
 }  // namespace common
 

@@ -1,4 +1,5 @@
-// POSIX files, clock and stop signals.
+// POSIX files, clock, stop signals and modules.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,48 +14,59 @@
 
 namespace common {
 
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
+namespace {
+
+int ReadWholeFile(void*, const std::string& path, std::string* bytes) {
   bytes->clear();
   // Non-blocking open: a FIFO or a device named as the image must not hang
   // the run; it is refused below as not a regular file.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+  int error = 0;
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(st.st_mode) || st.st_size < 0) {
+    error = EINVAL;
+  }
+  if (error != 0) {
     close(fd);
-    return false;
+    return error;
   }
   size_t size = static_cast<size_t>(st.st_size);
   try {
     bytes->resize(size);
-  } catch (...) {  // no memory for the file: an unreadable file
+  } catch (...) {  // no memory for the file
     close(fd);
-    return false;
+    return ENOMEM;
   }
   size_t got = 0;
   while (got < size) {
     ssize_t n = read(fd, &(*bytes)[got], size - got);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
   close(fd);
   if (got < size) {
     bytes->clear();
-    return false;
+    return error != 0 ? error : EIO;  // the file shrank while being read
   }
-  return true;
+  return 0;
 }
 
-int CreateFileForWriting(const std::string& path) {
+int CreateFileForWriting(void*, const std::string& path) {
   int fd;
   do {
     fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  return fd;
+  return fd < 0 ? -errno : fd;
 }
 
-bool WriteAll(int handle, const char* data, size_t n) {
+bool WriteAll(void*, int handle, const char* data, size_t n) {
   while (n > 0) {
     ssize_t written = write(handle, data, n);
     if (written < 0 && errno == EINTR) continue;
@@ -65,15 +77,24 @@ bool WriteAll(int handle, const char* data, size_t n) {
   return true;
 }
 
-bool CloseFile(int handle) { return close(handle) == 0 || errno == EINTR; }
+bool CloseFile(void*, int handle) {
+  return close(handle) == 0 || errno == EINTR;
+}
 
-Moment CurrentMoment() {
+Moment CurrentMoment(void*) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return Moment{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                 local.tm_hour,        local.tm_min,     local.tm_sec};
 }
+
+constexpr World kSystemWorld = {nullptr,  ReadWholeFile, CreateFileForWriting,
+                                WriteAll, CloseFile,     CurrentMoment};
+
+}  // namespace
+
+const World& SystemWorld() { return kSystemWorld; }
 
 namespace {
 
@@ -139,6 +160,28 @@ void EndForSignal(int signal_number) {
   OutputFile* file = registered_output;
   if (file != nullptr) file->FlushFromSignal();
   EndProcess(signal_number);
+}
+
+bool OwnExecutablePath(std::string* path) {
+  std::string buffer(4096, '\0');
+  ssize_t n = readlink("/proc/self/exe", &buffer[0], buffer.size());
+  if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return false;
+  buffer.resize(static_cast<size_t>(n));
+  *path = buffer;
+  return true;
+}
+
+void* LoadModuleSymbol(const std::string& path, const char* name,
+                       std::string* error) {
+  // Every symbol resolved now, so that a missing one fails here and not
+  // in the middle of the window's work.
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* symbol = module == nullptr ? nullptr : dlsym(module, name);
+  if (symbol == nullptr) {
+    const char* why = dlerror();
+    *error = why != nullptr ? why : "cannot load " + path;
+  }
+  return symbol;
 }
 
 }  // namespace common

@@ -54,7 +54,7 @@ double ClaimedDataBytes(png_uint_32 width, png_uint_32 height, int bit_depth,
 struct ReadState {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  bool header_done = false;
+  bool headerDone = false;
 };
 
 // Everything that can longjmp lives here, behind one setjmp; returns the
@@ -63,7 +63,7 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image) {
   png_structp png = state->png;
   png_infop info = state->info;
   if (setjmp(png_jmpbuf(png))) {
-    return state->header_done ? Status::kDamagedData : Status::kLoadFailed;
+    return state->headerDone ? Status::kDamagedData : Status::kLoadFailed;
   }
   png_set_read_fn(png, reader, ReadFromMemory);
   png_read_info(png, info);
@@ -107,7 +107,7 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image) {
   if (!image->Allocate(static_cast<int>(width), static_cast<int>(height))) {
     return Status::kLoadFailed;
   }
-  state->header_done = true;
+  state->headerDone = true;
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
       png_read_row(png, image->MutableRow(static_cast<int>(y)), nullptr);
@@ -126,8 +126,8 @@ Status DecodePng(const uint8_t* data, size_t size, Image* image) {
   image->Clear();
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return Status::kLoadFailed;
   ReadState state;
-  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
-                                     nullptr);
+  state.png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (state.png == nullptr) return Status::kLoadFailed;
   state.info = png_create_info_struct(state.png);
   if (state.info == nullptr) {

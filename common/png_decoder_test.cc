@@ -10,18 +10,20 @@
 #include <vector>
 
 #include "common/image_loader.h"
+#include "common/platform.h"
 #include "testing/test_util.h"
 
 namespace common {
 namespace {
 
+using testing_util::ColourFrom;
 using testing_util::EncodePng;
 using testing_util::PngLayout;
 using testing_util::WithHeaderSize;
 
 Status Decode(const std::string& bytes, Image* image) {
-  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
-                   bytes.size(), image);
+  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                   image);
 }
 
 std::vector<Colour> AllPixels(const Image& image) {
@@ -45,10 +47,10 @@ std::vector<Colour> TestPalette(int n) {
 }
 
 PngLayout Layout(int colour_type, int bit_depth, int width,
-             std::vector<uint16_t> samples) {
+                 std::vector<uint16_t> samples) {
   PngLayout layout;
-  layout.colour_type = colour_type;
-  layout.bit_depth = bit_depth;
+  layout.colourType = colour_type;
+  layout.bitDepth = bit_depth;
   layout.width = width;
   layout.height = 1;
   layout.samples = std::move(samples);
@@ -63,17 +65,22 @@ int ChannelsOf(int colour_type) {
 
 // What the colour table says a pixel reads as, worked out from the samples.
 Colour Expected(const PngLayout& layout, size_t pixel) {
-  const uint16_t* s = &layout.samples[pixel * ChannelsOf(layout.colour_type)];
+  const uint16_t* s = &layout.samples[pixel * ChannelsOf(layout.colourType)];
   auto eight_bits = [&](uint16_t v) -> int {
-    switch (layout.bit_depth) {
-      case 1: return v * 255;
-      case 2: return v * 85;
-      case 4: return v * 17;
-      case 16: return v >> 8;
-      default: return v;
+    switch (layout.bitDepth) {
+      case 1:
+        return v * 255;
+      case 2:
+        return v * 85;
+      case 4:
+        return v * 17;
+      case 16:
+        return v >> 8;
+      default:
+        return v;
     }
   };
-  switch (layout.colour_type) {
+  switch (layout.colourType) {
     case 0:
     case 4: {
       int g = eight_bits(s[0]);
@@ -95,29 +102,46 @@ TEST(DecodePng, ColourTableExamples) {
     std::vector<Colour> colours;
   } kCases[] = {
       {"grey 1", Layout(0, 1, 4, {0, 1, 1, 0}), {0, 0xFFFFFF, 0xFFFFFF, 0}},
-      {"grey 2", Layout(0, 2, 4, {0, 1, 2, 3}),
+      {"grey 2",
+       Layout(0, 2, 4, {0, 1, 2, 3}),
        {0, 0x555555, 0xAAAAAA, 0xFFFFFF}},
-      {"grey 4", Layout(0, 4, 4, {0, 1, 7, 15}),
+      {"grey 4",
+       Layout(0, 4, 4, {0, 1, 7, 15}),
        {0, 0x111111, 0x777777, 0xFFFFFF}},
-      {"grey 8", Layout(0, 8, 3, {1, 128, 255}), {0x010101, 0x808080, 0xFFFFFF}},
-      {"grey 16 keeps the high byte", Layout(0, 16, 3, {0x01FF, 0xAB12, 0xFFFF}),
+      {"grey 8",
+       Layout(0, 8, 3, {1, 128, 255}),
+       {0x010101, 0x808080, 0xFFFFFF}},
+      {"grey 16 keeps the high byte",
+       Layout(0, 16, 3, {0x01FF, 0xAB12, 0xFFFF}),
        {0x010101, 0xABABAB, 0xFFFFFF}},
       {"RGB 8", Layout(2, 8, 2, {10, 20, 30, 255, 0, 0}), {0x1E140A, 0x0000FF}},
       {"RGB 16 keeps the high bytes",
        Layout(2, 16, 2, {0x1234, 0xABCD, 0x00FF, 0x80FF, 0x7FFF, 0xFF00}),
        {0x00AB12, 0xFF7F80}},
-      {"palette 1", Layout(3, 1, 2, {0, 1}), {TestPalette(2)[0], TestPalette(2)[1]}},
-      {"palette 2, entry 3 red", Layout(3, 2, 2, {3, 0}), {0x0000FF, TestPalette(4)[0]}},
-      {"palette 4, entry 3 red", Layout(3, 4, 2, {3, 15}), {0x0000FF, TestPalette(16)[15]}},
-      {"palette 8, entry 3 red", Layout(3, 8, 2, {3, 255}), {0x0000FF, TestPalette(256)[255]}},
-      {"grey alpha 8, alpha ignored", Layout(4, 8, 2, {77, k, 77, 255}),
+      {"palette 1",
+       Layout(3, 1, 2, {0, 1}),
+       {TestPalette(2)[0], TestPalette(2)[1]}},
+      {"palette 2, entry 3 red",
+       Layout(3, 2, 2, {3, 0}),
+       {0x0000FF, TestPalette(4)[0]}},
+      {"palette 4, entry 3 red",
+       Layout(3, 4, 2, {3, 15}),
+       {0x0000FF, TestPalette(16)[15]}},
+      {"palette 8, entry 3 red",
+       Layout(3, 8, 2, {3, 255}),
+       {0x0000FF, TestPalette(256)[255]}},
+      {"grey alpha 8, alpha ignored",
+       Layout(4, 8, 2, {77, k, 77, 255}),
        {0x4D4D4D, 0x4D4D4D}},
-      {"grey alpha 16", Layout(4, 16, 2, {0xAB12, k, 0xAB12, 0xFFFF}),
+      {"grey alpha 16",
+       Layout(4, 16, 2, {0xAB12, k, 0xAB12, 0xFFFF}),
        {0xABABAB, 0xABABAB}},
-      {"RGB alpha 8, alpha 0 or 255", Layout(6, 8, 2, {10, 20, 30, k, 10, 20, 30, 255}),
+      {"RGB alpha 8, alpha 0 or 255",
+       Layout(6, 8, 2, {10, 20, 30, k, 10, 20, 30, 255}),
        {0x1E140A, 0x1E140A}},
       {"RGB alpha 16",
-       Layout(6, 16, 2, {0x1234, 0xABCD, 0x00FF, k, 0x1234, 0xABCD, 0x00FF, 0xFFFF}),
+       Layout(6, 16, 2,
+              {0x1234, 0xABCD, 0x00FF, k, 0x1234, 0xABCD, 0x00FF, 0xFFFF}),
        {0x00AB12, 0x00AB12}},
   };
   for (const auto& c : kCases) {
@@ -135,32 +159,32 @@ TEST(DecodePng, ColourTableExamples) {
 TEST(DecodePng, TransparencyChunkChangesNoColour) {
   std::vector<PngLayout> layouts;
   PngLayout palette = Layout(3, 2, 4, {0, 1, 2, 3});
-  palette.palette_alpha = {0, 128, 255};
+  palette.paletteAlpha = {0, 128, 255};
   layouts.push_back(palette);
   PngLayout grey1 = Layout(0, 1, 2, {0, 1});
-  grey1.has_trns_colour = true;
-  grey1.trns_grey = 0;
+  grey1.hasTrnsColour = true;
+  grey1.trnsGrey = 0;
   layouts.push_back(grey1);
   PngLayout grey2 = Layout(0, 2, 2, {2, 1});
-  grey2.has_trns_colour = true;
-  grey2.trns_grey = 2;
+  grey2.hasTrnsColour = true;
+  grey2.trnsGrey = 2;
   layouts.push_back(grey2);
   PngLayout grey16 = Layout(0, 16, 2, {0xAB12, 0x0100});
-  grey16.has_trns_colour = true;
-  grey16.trns_grey = 0xAB12;
+  grey16.hasTrnsColour = true;
+  grey16.trnsGrey = 0xAB12;
   layouts.push_back(grey16);
   PngLayout rgb = Layout(2, 8, 2, {0, 0, 0, 10, 20, 30});
-  rgb.has_trns_colour = true;  // (0, 0, 0): black stays black
+  rgb.hasTrnsColour = true;  // (0, 0, 0): black stays black
   layouts.push_back(rgb);
   PngLayout rgb16 = Layout(2, 16, 2, {0x1234, 0xABCD, 0x00FF, 0, 0, 0});
-  rgb16.has_trns_colour = true;
-  rgb16.trns_red = 0x1234;
-  rgb16.trns_green = 0xABCD;
-  rgb16.trns_blue = 0x00FF;
+  rgb16.hasTrnsColour = true;
+  rgb16.trnsRed = 0x1234;
+  rgb16.trnsGreen = 0xABCD;
+  rgb16.trnsBlue = 0x00FF;
   layouts.push_back(rgb16);
   for (const PngLayout& layout : layouts) {
-    SCOPED_TRACE("colour type " + std::to_string(layout.colour_type) +
-                 ", depth " + std::to_string(layout.bit_depth));
+    SCOPED_TRACE("colour type " + std::to_string(layout.colourType) +
+                 ", depth " + std::to_string(layout.bitDepth));
     Image image;
     ASSERT_EQ(Decode(EncodePng(layout), &image), Status::kOk);
     for (int x = 0; x < layout.width; ++x) {
@@ -175,40 +199,41 @@ TEST(DecodePng, TransparencyChunkChangesNoColour) {
 // says.
 TEST(DecodePng, EveryKindInterlacedOrNot) {
   const struct {
-    int colour_type;
-    int bit_depth;
-  } kKinds[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8},  {2, 16},
-                {3, 1}, {3, 2}, {3, 4}, {3, 8}, {4, 8},  {4, 16}, {6, 8},
-                {6, 16}};
+    int colourType;
+    int bitDepth;
+  } kKinds[] = {{0, 1}, {0, 2},  {0, 4},  {0, 8}, {0, 16},
+                {2, 8}, {2, 16}, {3, 1},  {3, 2}, {3, 4},
+                {3, 8}, {4, 8},  {4, 16}, {6, 8}, {6, 16}};
   std::mt19937 random(2024);
   for (const auto& kind : kKinds) {
     for (bool trns : {false, true}) {
-      if (trns && (kind.colour_type == 4 || kind.colour_type == 6)) continue;
+      if (trns && (kind.colourType == 4 || kind.colourType == 6)) continue;
       PngLayout layout;
-      layout.colour_type = kind.colour_type;
-      layout.bit_depth = kind.bit_depth;
+      layout.colourType = kind.colourType;
+      layout.bitDepth = kind.bitDepth;
       layout.width = 13;
       layout.height = 11;
-      int top = (1 << kind.bit_depth) - 1;
-      size_t n = 13 * 11 * static_cast<size_t>(ChannelsOf(kind.colour_type));
+      int top = (1 << kind.bitDepth) - 1;
+      size_t n = 13 * 11 * static_cast<size_t>(ChannelsOf(kind.colourType));
       for (size_t i = 0; i < n; ++i) {
         layout.samples.push_back(static_cast<uint16_t>(random() % (top + 1)));
       }
-      if (kind.colour_type == 3) {
-        layout.palette = TestPalette(1 << kind.bit_depth);
-        if (trns) layout.palette_alpha = {0, 64};
+      if (kind.colourType == 3) {
+        layout.palette = TestPalette(1 << kind.bitDepth);
+        if (trns) layout.paletteAlpha = {0, 64};
       } else if (trns) {
-        layout.has_trns_colour = true;
-        layout.trns_grey = layout.samples[0];
-        layout.trns_red = layout.samples[0];
-        layout.trns_green = layout.samples[1 % n];
-        layout.trns_blue = layout.samples[2 % n];
+        layout.hasTrnsColour = true;
+        layout.trnsGrey = layout.samples[0];
+        layout.trnsRed = layout.samples[0];
+        layout.trnsGreen = layout.samples[1 % n];
+        layout.trnsBlue = layout.samples[2 % n];
       }
-      SCOPED_TRACE("colour type " + std::to_string(kind.colour_type) +
-                   ", depth " + std::to_string(kind.bit_depth) +
+      SCOPED_TRACE("colour type " + std::to_string(kind.colourType) +
+                   ", depth " + std::to_string(kind.bitDepth) +
                    (trns ? ", tRNS" : ""));
       std::vector<Colour> expected;
-      for (size_t p = 0; p < 13 * 11; ++p) expected.push_back(Expected(layout, p));
+      for (size_t p = 0; p < 13 * 11; ++p)
+        expected.push_back(Expected(layout, p));
 
       Image plain;
       ASSERT_EQ(Decode(EncodePng(layout), &plain), Status::kOk);
@@ -263,10 +288,9 @@ TEST(DecodePng, CutInTheImageDataKeepsTheRowsBeforeTheCut) {
     ASSERT_EQ(image.height(), 64);
     std::vector<Colour> read = AllPixels(image);
     int good_rows = 0;
-    while (good_rows < 64 &&
-           std::equal(read.begin() + good_rows * 64,
-                      read.begin() + good_rows * 64 + 64,
-                      original.begin() + good_rows * 64)) {
+    while (good_rows < 64 && std::equal(read.begin() + good_rows * 64,
+                                        read.begin() + good_rows * 64 + 64,
+                                        original.begin() + good_rows * 64)) {
       ++good_rows;
     }
     for (size_t p = good_rows * 64; p < read.size(); ++p) {
@@ -300,7 +324,7 @@ TEST(DecodePng, DamagedImageDataReadsBlackAfterTheDamage) {
   const struct {
     const char* name;
     bool interlaced;
-    bool bad_checksum;  // instead of a cut in the middle of the file
+    bool badChecksum;  // instead of a cut in the middle of the file
   } kCases[] = {{"interlaced, cut", true, false},
                 {"plain, checksum", false, true},
                 {"interlaced, checksum", true, true}};
@@ -308,7 +332,7 @@ TEST(DecodePng, DamagedImageDataReadsBlackAfterTheDamage) {
     SCOPED_TRACE(c.name);
     PngLayout layout = NoiseSheet(c.interlaced);
     std::string bytes = EncodePng(layout);
-    if (c.bad_checksum) {
+    if (c.badChecksum) {
       size_t checksum = FirstImageDataChecksum(bytes);
       ASSERT_LT(checksum + 12, bytes.size()) << "needs a second data chunk";
       bytes[checksum] ^= 0x55;
@@ -353,8 +377,8 @@ TEST(DecodePng, RefusedFiles) {
   std::string bad_header_checksum = good;
   bad_header_checksum[30] ^= 1;
   PngLayout wide;
-  wide.colour_type = 0;
-  wide.bit_depth = 1;
+  wide.colourType = 0;
+  wide.bitDepth = 1;
   wide.width = 32768;
   wide.height = 1;
   wide.samples.assign(32768, 1);
@@ -385,7 +409,6 @@ TEST(DecodePng, RefusedFiles) {
     EXPECT_EQ(image.width(), 0);
     EXPECT_EQ(image.height(), 0);
     EXPECT_FALSE(image.loaded());
-    EXPECT_FALSE(image.BeginPixelReading());
   }
 
   wide.width = 32767;
@@ -405,19 +428,19 @@ TEST(LoadImage, ByContentNotByName) {
   testing_util::WriteFile(dir.File("empty.png"), "");
 
   Image image;
-  ASSERT_EQ(LoadImage(dir.File("sheet.bin"), &image), Status::kOk);
+  ASSERT_EQ(LoadImage(SystemWorld(), dir.File("sheet.bin"), &image),
+            Status::kOk);
   EXPECT_EQ(AllPixels(image), (std::vector<Colour>{0x0000FF, 0xFF0000}));
-  EXPECT_TRUE(image.BeginPixelReading());
+  EXPECT_TRUE(image.loaded());
 
-  for (const std::string& path :
-       {dir.File("sheet.png"), dir.File("empty.png"), dir.File("missing.png"),
-        dir.path()}) {
+  for (const std::string& path : {dir.File("sheet.png"), dir.File("empty.png"),
+                                  dir.File("missing.png"), dir.path()}) {
     SCOPED_TRACE(path);
     Image failed;
-    EXPECT_EQ(LoadImage(path, &failed), Status::kLoadFailed);
+    EXPECT_EQ(LoadImage(SystemWorld(), path, &failed), Status::kLoadFailed);
     EXPECT_EQ(failed.width(), 0);
     EXPECT_EQ(failed.height(), 0);
-    EXPECT_FALSE(failed.BeginPixelReading());
+    EXPECT_FALSE(failed.loaded());
   }
 }
 
@@ -427,7 +450,6 @@ TEST(ColourValue, TakenApartAndBuilt) {
   EXPECT_EQ(RedOf(0xFF0000), 0);
   EXPECT_EQ(RedOf(0x00AB12), 0x12);
   EXPECT_EQ(GreenOf(0x00AB12), 0xAB);
-  EXPECT_EQ(ColourFrom(128, 255, 0), 0x00FF80u);
 }
 
 }  // namespace

@@ -18,24 +18,22 @@ std::string SetNameFor(std::string_view input_path) {
 
 namespace {
 
-// A failure that is not the run's first keeps the first one's status.
-void Note(Status* worst, Status status) {
-  if (*worst == Status::kOk && status != Status::kOk) *worst = status;
+// Keeps the run's first failure.
+void Note(Status* first_failure, Status status) {
+  if (*first_failure == Status::kOk && status != Status::kOk) {
+    *first_failure = status;
+  }
 }
 
 }  // namespace
 
 int RunProgram(const Program& program,
                const std::vector<std::string>& parameters, Console& console,
-               DropFront drop_front) {
+               DropFront drop_front, const World& world) {
   RunContext context;
   if (parameters.empty()) {
-    if (drop_front == nullptr) {
-      console.Line(program.usage);
-      return ExitStatusFor(Status::kWrongParameter);
-    }
-    Status dropped = drop_front(program.dropVariant, console,
-                                &context.inputPath, &context.options);
+    Status dropped = drop_front(program.dropPage, console, &context.inputPath,
+                                &context.options);
     if (dropped != Status::kOk) return ExitStatusFor(dropped);
   } else {
     context.inputPath = parameters[0];
@@ -50,44 +48,42 @@ int RunProgram(const Program& program,
     context.options = options;
   }
 
-  Status worst = Status::kOk;
+  Status first_failure = Status::kOk;
   context.setName = SetNameFor(context.inputPath);
   context.outputPath = context.inputPath + program.outputExtension;
   console.Line("Loading file " + context.inputPath);
 
-  Status loaded = LoadImage(context.inputPath, &context.image);
+  Status loaded = LoadImage(world, context.inputPath, &context.image);
   if (loaded == Status::kLoadFailed) {
     console.Line(LoadFailedLine(context.inputPath));
   } else if (loaded == Status::kDamagedData) {
     console.Line(DamagedDataLine(context.inputPath));
   }
-  Note(&worst, loaded);
-  context.image.BeginPixelReading();
+  Note(&first_failure, loaded);
 
-  OutputFile output;
+  OutputFile output(world);
   RegisterOutputForSignals(&output);
   if (output.Create(context.outputPath) != Status::kOk) {
     console.Line("Output file could not be created: " + context.outputPath);
-    Note(&worst, Status::kCreateFailed);
+    Note(&first_failure, Status::kCreateFailed);
   }
   context.output = &output;
   context.console = &console;
   output.WriteLine(program.headerPrefix + context.setName);
-  std::string date = DateTimeText("%yyyy/%mm/%dd", CurrentMoment());
-  std::string time = DateTimeText("%hh:%ii:%ss", CurrentMoment());
+  // Two readings of the clock, the date's first.
+  std::string date = DateTimeText("%yyyy/%mm/%dd", world.now(world.context));
+  std::string time = DateTimeText("%hh:%ii:%ss", world.now(world.context));
   output.WriteLine(";auto created " + date + " " + time);
 
   Status converted = program.convert(context);
   if (output.Close() == Status::kWriteFailed) {
     console.Line("Output file could not be written completely: " +
                  context.outputPath);
-    Note(&worst, Status::kWriteFailed);
+    Note(&first_failure, Status::kWriteFailed);
   }
   RegisterOutputForSignals(nullptr);
-  // A converter's error report comes first among the run's failures.
-  if (converted != Status::kOk) worst = converted;
-  context.image.EndPixelReading();
-  return ExitStatusFor(worst);
+  // A converter's error report outranks the run's other failures.
+  return ExitStatusFor(converted != Status::kOk ? converted : first_failure);
 }
 
 }  // namespace common

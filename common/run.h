@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/drop_front.h"
 #include "common/image.h"
 #include "common/output_file.h"
 #include "common/run_options.h"
 #include "common/status.h"
+#include "common/world.h"
 
 namespace common {
 
@@ -23,8 +25,8 @@ struct RunContext {
   RunOptions options;
   std::string setName;
   std::string outputPath;
-  Image image;             // open for pixel reading during the conversion
-  OutputFile* output;      // header lines written
+  Image image;
+  OutputFile* output;  // header lines written
   Console* console;
 };
 
@@ -32,21 +34,11 @@ struct RunContext {
 // it reported on the console (after waiting for Enter), which stops the run.
 using Converter = Status (*)(RunContext& context);
 
-enum class DropVariant { kTiles, kSprites };
-
-// Shows the program's drop window and waits. kOk with *input_path (and, for
-// the sprite variant, *options) filled after a drop; kWindowClosed when the
-// user closed it; kWindowFailed, after a console line, when it cannot be
-// shown.
-using DropFront = Status (*)(DropVariant variant, Console& console,
-                             std::string* input_path, RunOptions* options);
-
-// What tells the two programs apart.
+// What a program hands the run sequence: its own data and its converter.
 struct Program {
-  const char* outputExtension;  // ".inc" or ".a80"
-  const char* headerPrefix;     // ";tileset: " or ";spriteset: "
-  DropVariant dropVariant;
-  const char* usage;            // shown when there is no drop window
+  const char* outputExtension;  // appended to the input path
+  const char* headerPrefix;     // begins the first header line
+  DropPage dropPage;            // the window of drop mode
   Converter convert;
 };
 
@@ -54,12 +46,12 @@ struct Program {
 // everything up to its last "\" or "/".
 std::string SetNameFor(std::string_view input_path);
 
-// Runs one conversion and returns the exit status. parameters are those
-// after the program's own path; none means drop mode, which needs a drop
-// front (without one the usage line is shown and 2 returned).
+// Runs one conversion in the world and returns the exit status. parameters
+// are those after the program's own path; none means drop mode, in which
+// drop_front shows the program's drop page.
 int RunProgram(const Program& program,
                const std::vector<std::string>& parameters, Console& console,
-               DropFront drop_front);
+               DropFront drop_front, const World& world);
 
 }  // namespace common
 

@@ -7,15 +7,15 @@ namespace common {
 
 enum class Status {
   kOk,
-  kWrongParameter,   // a flag the command line does not know
-  kColourError,      // a character cell with more than two colours
-  kWrongColour,      // a sprite pixel that fits no class
-  kLoadFailed,       // no image: missing, unreadable, not a PNG, refused
-  kDamagedData,      // good header, image data broken: partly decoded
-  kCreateFailed,     // the output file could not be created
-  kWriteFailed,      // the file system refused a write to the output file
-  kWindowFailed,     // the drop window could not be shown
-  kWindowClosed,     // the user closed the drop window without a drop
+  kWrongParameter,  // a flag the command line does not know
+  kColourError,     // a character cell with more than two colours
+  kWrongColour,     // a sprite pixel that fits no class
+  kLoadFailed,      // no image: missing, unreadable, not a PNG, refused
+  kDamagedData,     // good header, image data broken: partly decoded
+  kCreateFailed,    // the output file could not be created
+  kWriteFailed,     // the file system refused a write to the output file
+  kWindowFailed,    // the drop window could not be shown
+  kWindowClosed,    // the user closed the drop window without a drop
 };
 
 // 0 for a completed conversion (and a drop window closed by the user),

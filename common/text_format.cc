@@ -4,8 +4,8 @@ namespace common {
 
 std::string Decimal(int64_t n) {
   // Work on the unsigned magnitude so that the most negative value has one.
-  uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n)
-                             : static_cast<uint64_t>(n);
+  uint64_t magnitude =
+      n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
   char digits[24];
   int i = sizeof(digits);
   do {
@@ -38,21 +38,6 @@ std::string RightAligned(std::string_view text, int width,
   return result;
 }
 
-std::string TrailingTrim(std::string_view text, std::string_view pad) {
-  char trim = pad.empty() ? ' ' : pad[0];
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == trim) --end;
-  return std::string(text.substr(0, end));
-}
-
-std::string UpperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
-}
-
 namespace {
 
 bool TokenAt(std::string_view mask, size_t pos, std::string_view token) {
@@ -75,9 +60,9 @@ std::string DateTimeText(std::string_view mask, const Moment& moment) {
   };
   // Tried in this order, so "yyyy" wins over "yy".
   const Field fields[] = {
-      {"yyyy", 4, moment.year},  {"yy", 2, moment.year % 100},
-      {"mm", 2, moment.month},   {"dd", 2, moment.day},
-      {"hh", 2, moment.hour},    {"ii", 2, moment.minute},
+      {"yyyy", 4, moment.year}, {"yy", 2, moment.year % 100},
+      {"mm", 2, moment.month},  {"dd", 2, moment.day},
+      {"hh", 2, moment.hour},   {"ii", 2, moment.minute},
       {"ss", 2, moment.second},
   };
   std::string out;

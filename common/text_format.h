@@ -1,5 +1,5 @@
 // The small text formats from which output and console lines are built:
-// numbers, fields, trims, upper-casing and the header's date and time.
+// numbers, fields, upper-casing and the header's date and time.
 #ifndef COMMON_TEXT_FORMAT_H_
 #define COMMON_TEXT_FORMAT_H_
 
@@ -33,12 +33,15 @@ std::string Hexadecimal(int64_t n);
 std::string RightAligned(std::string_view text, int width,
                          std::string_view pad = " ");
 
-// The text without its trailing run of pad's first character (space when
-// pad is empty).
-std::string TrailingTrim(std::string_view text, std::string_view pad = " ");
-
-// a to z become A to Z; every other byte stays.
-std::string UpperCased(std::string_view text);
+// a to z become A to Z; every other byte stays. Inline, so that the drop
+// window's module uses it without linking the converters' library.
+inline std::string UpperCased(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
 
 // Replaces the tokens %yyyy %yy %mm %dd %hh %ii %ss (any case) with the
 // moment's fields; every other character, and a % that starts no token, is

@@ -40,9 +40,9 @@ TEST(TextFormat, RightAligned) {
     const char* pad;
     const char* result;
   } kCases[] = {
-      {"F", 2, "0", "0F"},     {"AB", 2, "0", "AB"},   {"1FF", 2, "0", "1F"},
-      {"7", 3, "0", "007"},    {"1000", 3, "0", "100"}, {"A", 2, "0", "0A"},
-      {"12C", 2, "0", "12"},   {"x", -3, "0", ""},     {"x", 3, "", "  x"},
+      {"F", 2, "0", "0F"},   {"AB", 2, "0", "AB"},    {"1FF", 2, "0", "1F"},
+      {"7", 3, "0", "007"},  {"1000", 3, "0", "100"}, {"A", 2, "0", "0A"},
+      {"12C", 2, "0", "12"}, {"x", -3, "0", ""},      {"x", 3, "", "  x"},
       {"", 2, "0z", "00"},
   };
   for (const auto& c : kCases) {
@@ -52,11 +52,7 @@ TEST(TextFormat, RightAligned) {
   EXPECT_EQ(RightAligned(Hexadecimal(-2), 2, "0"), "FF");
 }
 
-TEST(TextFormat, TrailingTrimAndUpperCase) {
-  EXPECT_EQ(TrailingTrim("#01,#02,", ","), "#01,#02");
-  EXPECT_EQ(TrailingTrim(",,,", ","), "");
-  EXPECT_EQ(TrailingTrim("a,b", ","), "a,b");
-  EXPECT_EQ(TrailingTrim("ab  "), "ab");
+TEST(TextFormat, UpperCased) {
   EXPECT_EQ(UpperCased("/cutRight az{}\xe9"), "/CUTRIGHT AZ{}\xe9");
 }
 
@@ -66,10 +62,14 @@ TEST(TextFormat, DateTimeText) {
     const char* mask;
     const char* text;
   } kCases[] = {
-      {"%yyyy/%mm/%dd", "2021/07/02"}, {"%hh:%ii:%ss", "17:05:09"},
-      {"%YY", "21"},                   {"100%", "100%"},
-      {"%x", "%x"},                    {"%%MM", "%07"},
-      {"%y", "%y"},                    {"", ""},
+      {"%yyyy/%mm/%dd", "2021/07/02"},
+      {"%hh:%ii:%ss", "17:05:09"},
+      {"%YY", "21"},
+      {"100%", "100%"},
+      {"%x", "%x"},
+      {"%%MM", "%07"},
+      {"%y", "%y"},
+      {"", ""},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(DateTimeText(c.mask, moment), c.text) << c.mask;

@@ -10,12 +10,12 @@
 namespace sprites {
 namespace {
 
-using common::ColourFrom;
+using testing_util::ColourFrom;
 
 TEST(PixelClass, ThresholdsAreStrict) {
   struct Case {
     int r, g, b;
-    PixelClass pixel_class;
+    PixelClass pixelClass;
     bool marker;
   };
   const Case cases[] = {
@@ -44,8 +44,8 @@ TEST(PixelClass, ThresholdsAreStrict) {
   for (const Case& c : cases) {
     common::Colour colour = ColourFrom(c.r, c.g, c.b);
     SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b);
-    EXPECT_EQ(ClassOf(colour), c.pixel_class);
-    EXPECT_EQ(IsEmpty(colour), c.pixel_class == PixelClass::kEmpty);
+    EXPECT_EQ(ClassOf(colour), c.pixelClass);
+    EXPECT_EQ(IsEmpty(colour), c.pixelClass == PixelClass::kEmpty);
     EXPECT_EQ(IsMarker(colour), c.marker);
   }
 }
@@ -53,7 +53,7 @@ TEST(PixelClass, ThresholdsAreStrict) {
 struct Encoded {
   bool ok;
   BytePair pair;
-  int wrong_x;
+  int wrongX;
 };
 
 // Encodes byte column left of a one-row sheet drawn as text. One row, so a
@@ -63,14 +63,14 @@ Encoded EncodeRow(const std::string& row, int left, bool and_or) {
   testing_util::FillImage(static_cast<int>(row.size()), 1,
                           sprites_test::SheetPixels({row}), &image);
   Encoded e{false, {0x55, 0x55}, -1};
-  e.ok = EncodeByteColumn(image, left, 0, and_or, &e.pair, &e.wrong_x);
+  e.ok = EncodeByteColumn(image, left, 0, and_or, &e.pair, &e.wrongX);
   return e;
 }
 
 TEST(ByteColumn, MaskAndGraphicInBothModes) {
   struct Case {
     const char* pixels;
-    uint8_t mask, graphic, and_or_mask, and_or_graphic;
+    uint8_t mask, graphic, andOrMask, andOrGraphic;
   };
   const Case cases[] = {
       {"DEELLLEE", 0x39, 0x80, 0xC6, 0x1C},
@@ -89,8 +89,8 @@ TEST(ByteColumn, MaskAndGraphicInBothModes) {
     EXPECT_EQ(plain.pair.graphic, c.graphic);
     Encoded and_or = EncodeRow(c.pixels, 0, true);
     ASSERT_TRUE(and_or.ok);
-    EXPECT_EQ(and_or.pair.mask, c.and_or_mask);
-    EXPECT_EQ(and_or.pair.graphic, c.and_or_graphic);
+    EXPECT_EQ(and_or.pair.mask, c.andOrMask);
+    EXPECT_EQ(and_or.pair.graphic, c.andOrGraphic);
   }
 }
 
@@ -105,7 +105,7 @@ TEST(ByteColumn, PixelOfNoClassStopsAtItsColumn) {
   struct Case {
     const char* row;
     int left;
-    int wrong_x;
+    int wrongX;
   };
   const Case cases[] = {
       {"DYDEEEEE", 0, 1},  // never taken for its neighbours' class
@@ -116,7 +116,7 @@ TEST(ByteColumn, PixelOfNoClassStopsAtItsColumn) {
     SCOPED_TRACE(c.row);
     Encoded e = EncodeRow(c.row, c.left, false);
     EXPECT_FALSE(e.ok);
-    EXPECT_EQ(e.wrong_x, c.wrong_x);
+    EXPECT_EQ(e.wrongX, c.wrongX);
     EXPECT_EQ(e.pair.mask, 0x55);  // left alone
   }
 }

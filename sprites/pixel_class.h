@@ -40,15 +40,15 @@ constexpr unsigned kEmptyBit = 4;
 // is strict: 127 leaves none.
 struct ComponentClasses {
   uint32_t red[256];
-  uint32_t green_or_blue[256];
+  uint32_t greenOrBlue[256];
 };
 constexpr ComponentClasses MakeComponentClasses() {
   ComponentClasses table{};
   for (int v = 0; v < 256; ++v) {
     table.red[v] = v < 127 ? kDarkBit : v > 127 ? kLightBit | kEmptyBit : 0;
-    table.green_or_blue[v] = v < 127   ? kDarkBit | kEmptyBit
-                             : v > 127 ? kLightBit
-                                       : 0;
+    table.greenOrBlue[v] = v < 127   ? kDarkBit | kEmptyBit
+                           : v > 127 ? kLightBit
+                                     : 0;
   }
   return table;
 }
@@ -56,8 +56,8 @@ inline constexpr ComponentClasses kComponentClasses = MakeComponentClasses();
 
 // One of the three bits, or 0 for a pixel of no class.
 inline unsigned ClassBits(uint8_t red, uint8_t green, uint8_t blue) {
-  return kComponentClasses.red[red] & kComponentClasses.green_or_blue[green] &
-         kComponentClasses.green_or_blue[blue];
+  return kComponentClasses.red[red] & kComponentClasses.greenOrBlue[green] &
+         kComponentClasses.greenOrBlue[blue];
 }
 
 inline unsigned ClassBits(Colour c) {

@@ -7,15 +7,15 @@ namespace sprites {
 SpriteScanner::SpriteScanner(const common::Image& image, bool cut_right,
                              bool cut_up)
     : image_(image),
-      cut_right_(cut_right),
-      cut_up_(cut_up),
-      rows_remaining_(image.loaded() && image.width() > 0 ? image.height()
-                                                          : 0) {}
+      cutRight_(cut_right),
+      cutUp_(cut_up),
+      rowsRemaining_(image.loaded() && image.width() > 0 ? image.height() : 0) {
+}
 
 bool SpriteScanner::Next(SpriteExtent* extent) {
-  if (rows_remaining_ == 0) return false;
-  extent->index = next_index_++;
-  extent->top = next_row_;
+  if (rowsRemaining_ == 0) return false;
+  extent->index = nextIndex_++;
+  extent->top = nextRow_;
   extent->height = 0;
   extent->width = image_.width();
   extent->firstOutputRow = 0;
@@ -23,14 +23,14 @@ bool SpriteScanner::Next(SpriteExtent* extent) {
   // sheet ends the last one.
   bool marker;
   do {
-    marker = IsMarker(image_.PixelColour(0, next_row_));
-    --rows_remaining_;
-    ++next_row_;
+    marker = IsMarker(image_.PixelColour(0, nextRow_));
+    --rowsRemaining_;
+    ++nextRow_;
     if (!marker) ++extent->height;
-  } while (!marker && rows_remaining_ > 0);
+  } while (!marker && rowsRemaining_ > 0);
 
-  if (cut_right_) extent->width = (RightmostUsedColumn(*extent) | 7) + 1;
-  if (cut_up_) extent->firstOutputRow = FirstUsedRow(*extent);
+  if (cutRight_) extent->width = (RightmostUsedColumn(*extent) | 7) + 1;
+  if (cutUp_) extent->firstOutputRow = FirstUsedRow(*extent);
   return true;
 }
 

@@ -39,11 +39,11 @@ class SpriteScanner {
   int FirstUsedRow(const SpriteExtent& extent) const;
 
   const common::Image& image_;
-  bool cut_right_;
-  bool cut_up_;
-  int next_row_ = 0;
-  int rows_remaining_;
-  int next_index_ = 0;
+  bool cutRight_;
+  bool cutUp_;
+  int nextRow_ = 0;
+  int rowsRemaining_;
+  int nextIndex_ = 0;
 };
 
 }  // namespace sprites

@@ -15,7 +15,7 @@ namespace {
 
 // index, top, height, width, first output row
 struct Expected {
-  int index, top, height, width, first_output_row;
+  int index, top, height, width, firstOutputRow;
 };
 
 std::vector<SpriteExtent> Scan(const common::Image& image, bool cut_right,
@@ -45,7 +45,7 @@ void ExpectExtents(const std::vector<SpriteExtent>& got,
     EXPECT_EQ(got[i].top, want[i].top);
     EXPECT_EQ(got[i].height, want[i].height);
     EXPECT_EQ(got[i].width, want[i].width);
-    EXPECT_EQ(got[i].firstOutputRow, want[i].first_output_row);
+    EXPECT_EQ(got[i].firstOutputRow, want[i].firstOutputRow);
   }
 }
 
@@ -87,7 +87,7 @@ TEST(SpriteScanner, Trims) {
   struct Case {
     const char* name;
     std::vector<std::string> rows;
-    bool cut_right, cut_up;
+    bool cutRight, cutUp;
     std::vector<Expected> sprites;
   };
   const Case cases[] = {
@@ -160,7 +160,7 @@ TEST(SpriteScanner, Trims) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectExtents(ScanRows(c.rows, c.cut_right, c.cut_up), c.sprites);
+    ExpectExtents(ScanRows(c.rows, c.cutRight, c.cutUp), c.sprites);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <png.h>
-#include <zlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -60,8 +60,8 @@ std::string EncodePng(const PngLayout& layout) {
     throw std::runtime_error("EncodePng failed");
   }
   png_set_write_fn(png, &out, AppendToString, NoFlush);
-  png_set_IHDR(png, info, layout.width, layout.height, layout.bit_depth,
-               layout.colour_type,
+  png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth,
+               layout.colourType,
                layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
@@ -73,38 +73,38 @@ std::string EncodePng(const PngLayout& layout) {
   if (!palette.empty()) {
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   }
-  if (!layout.palette_alpha.empty()) {
-    std::vector<png_byte> alpha(layout.palette_alpha.begin(),
-                                layout.palette_alpha.end());
+  if (!layout.paletteAlpha.empty()) {
+    std::vector<png_byte> alpha(layout.paletteAlpha.begin(),
+                                layout.paletteAlpha.end());
     png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()),
                  nullptr);
-  } else if (layout.has_trns_colour) {
+  } else if (layout.hasTrnsColour) {
     png_color_16 colour{};
-    colour.red = layout.trns_red;
-    colour.green = layout.trns_green;
-    colour.blue = layout.trns_blue;
-    colour.gray = layout.trns_grey;
+    colour.red = layout.trnsRed;
+    colour.green = layout.trnsGreen;
+    colour.blue = layout.trnsBlue;
+    colour.gray = layout.trnsGrey;
     png_set_tRNS(png, info, nullptr, 0, &colour);
   }
   png_write_info(png, info);
 
-  int channels = ChannelsOf(layout.colour_type);
+  int channels = ChannelsOf(layout.colourType);
   size_t row_samples = static_cast<size_t>(layout.width) * channels;
-  size_t row_bytes = (row_samples * layout.bit_depth + 7) / 8;
+  size_t row_bytes = (row_samples * layout.bitDepth + 7) / 8;
   std::vector<std::vector<png_byte>> rows(layout.height,
                                           std::vector<png_byte>(row_bytes));
   for (int y = 0; y < layout.height; ++y) {
     std::vector<png_byte>& row = rows[y];
     for (size_t i = 0; i < row_samples; ++i) {
       uint16_t v = layout.samples[y * row_samples + i];
-      if (layout.bit_depth == 16) {
+      if (layout.bitDepth == 16) {
         row[2 * i] = static_cast<png_byte>(v >> 8);
         row[2 * i + 1] = static_cast<png_byte>(v & 255);
-      } else if (layout.bit_depth == 8) {
+      } else if (layout.bitDepth == 8) {
         row[i] = static_cast<png_byte>(v);
       } else {
-        size_t bit = i * layout.bit_depth;
-        int shift = 8 - layout.bit_depth - static_cast<int>(bit % 8);
+        size_t bit = i * layout.bitDepth;
+        int shift = 8 - layout.bitDepth - static_cast<int>(bit % 8);
         row[bit / 8] |= static_cast<png_byte>(v << shift);
       }
     }
@@ -120,7 +120,8 @@ std::string EncodePng(const PngLayout& layout) {
 std::string WithHeaderSize(std::string png, uint32_t width, uint32_t height) {
   // Signature (8), length (4), "IHDR" (4), then width and height.
   auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      png[at + i] = static_cast<char>(v >> (24 - 8 * i));
   };
   put(16, width);
   put(20, height);
@@ -214,16 +215,16 @@ ProcessResult RunProcess(const std::string& program,
   argv.push_back(nullptr);
 
   pid_t pid;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
-                            environ);
+  int spawned =
+      posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ProcessResult result{-1, "", ""};
   if (spawned != 0) return result;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
   }
-  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.exit_status = 128 + WTERMSIG(status);
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.exitStatus = 128 + WTERMSIG(status);
   result.out = ReadFile(out_path);
   result.err = ReadFile(err_path);
   return result;
@@ -270,8 +271,8 @@ RunningProcess::RunningProcess(const std::string& program,
     return;
   }
   pid_ = pid;
-  in_fd_ = in_pipe[1];
-  out_fd_ = out_pipe[0];
+  inFd_ = in_pipe[1];
+  outFd_ = out_pipe[0];
 }
 
 RunningProcess::~RunningProcess() {
@@ -280,20 +281,20 @@ RunningProcess::~RunningProcess() {
     waitpid(pid_, nullptr, 0);
   }
   CloseInput();
-  if (out_fd_ >= 0) close(out_fd_);
+  if (outFd_ >= 0) close(outFd_);
 }
 
 void RunningProcess::ReadAvailable(int timeout_ms) {
-  if (out_fd_ < 0) return;
-  struct pollfd p = {out_fd_, POLLIN, 0};
+  if (outFd_ < 0) return;
+  struct pollfd p = {outFd_, POLLIN, 0};
   if (poll(&p, 1, timeout_ms) <= 0) return;
   char chunk[4096];
-  ssize_t n = read(out_fd_, chunk, sizeof chunk);
+  ssize_t n = read(outFd_, chunk, sizeof chunk);
   if (n > 0) {
     out_.append(chunk, static_cast<size_t>(n));
   } else if (n == 0) {
-    close(out_fd_);
-    out_fd_ = -1;
+    close(outFd_);
+    outFd_ = -1;
   }
 }
 
@@ -304,7 +305,7 @@ bool RunningProcess::WaitForOutput(const std::string& text, int timeout_ms) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
-    if (left <= 0 || out_fd_ < 0) return false;
+    if (left <= 0 || outFd_ < 0) return false;
     ReadAvailable(static_cast<int>(left));
   }
   return true;
@@ -315,13 +316,13 @@ void RunningProcess::Signal(int signal_number) {
 }
 
 void RunningProcess::CloseInput() {
-  if (in_fd_ >= 0) close(in_fd_);
-  in_fd_ = -1;
+  if (inFd_ >= 0) close(inFd_);
+  inFd_ = -1;
 }
 
 void RunningProcess::CloseOutput() {
-  if (out_fd_ >= 0) close(out_fd_);
-  out_fd_ = -1;
+  if (outFd_ >= 0) close(outFd_);
+  outFd_ = -1;
 }
 
 int RunningProcess::Wait(int timeout_ms) {
@@ -340,10 +341,10 @@ int RunningProcess::Wait(int timeout_ms) {
     }
     // Keep the program's output flowing so a full pipe cannot stall it.
     ReadAvailable(10);
-    if (out_fd_ < 0) usleep(1000);
+    if (outFd_ < 0) usleep(1000);
   }
   pid_ = -1;
-  for (int i = 0; out_fd_ >= 0 && i < 100; ++i) ReadAvailable(100);
+  for (int i = 0; outFd_ >= 0 && i < 100; ++i) ReadAvailable(100);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
@@ -444,7 +445,6 @@ void FillImage(int width, int height, const std::vector<Colour>& pixels,
       p[3] = 255;
     }
   }
-  image->BeginPixelReading();
 }
 
 std::vector<std::string> PngFilesIn(const std::string& dir) {

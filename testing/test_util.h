@@ -15,19 +15,24 @@ namespace testing_util {
 
 using common::Colour;
 
+// The colour value of the components, each 0 to 255.
+constexpr Colour ColourFrom(int r, int g, int b) {
+  return static_cast<Colour>(r + 256 * g + 65536 * b);
+}
+
 // A PNG to write. samples holds width x height x channels values, row by
 // row, each in 0 .. 2^bit_depth - 1 (palette indexes for palette images).
 struct PngLayout {
   int width = 0;
   int height = 0;
-  int colour_type = 2;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4, 6
-  int bit_depth = 8;
+  int colourType = 2;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4, 6
+  int bitDepth = 8;
   bool interlaced = false;
   std::vector<uint16_t> samples;
-  std::vector<Colour> palette;          // palette images
-  std::vector<uint8_t> palette_alpha;   // tRNS of a palette image
-  bool has_trns_colour = false;         // tRNS of a grey or RGB image
-  uint16_t trns_red = 0, trns_green = 0, trns_blue = 0, trns_grey = 0;
+  std::vector<Colour> palette;        // palette images
+  std::vector<uint8_t> paletteAlpha;  // tRNS of a palette image
+  bool hasTrnsColour = false;         // tRNS of a grey or RGB image
+  uint16_t trnsRed = 0, trnsGreen = 0, trnsBlue = 0, trnsGrey = 0;
 };
 
 // The PNG file's bytes.
@@ -62,7 +67,7 @@ std::string ReadFile(const std::string& path);  // "" when missing
 bool FileExists(const std::string& path);
 
 struct ProcessResult {
-  int exit_status;  // exit code, or 128 + signal number
+  int exitStatus;   // exit code, or 128 + signal number
   std::string out;  // stdout
   std::string err;  // stderr
 };
@@ -106,8 +111,8 @@ class RunningProcess {
   void ReadAvailable(int timeout_ms);
 
   int pid_ = -1;
-  int in_fd_ = -1;
-  int out_fd_ = -1;
+  int inFd_ = -1;
+  int outFd_ = -1;
   std::string out_;
 };
 
@@ -126,8 +131,7 @@ std::vector<Colour> PixelsFromRows(
     const std::vector<std::string>& rows,
     const std::vector<std::pair<char, Colour>>& legend);
 
-// Gives *image the pixels, row by row, as the decoder would leave them, and
-// begins pixel reading.
+// Gives *image the pixels, row by row, as the decoder would leave them.
 void FillImage(int width, int height, const std::vector<Colour>& pixels,
                common::Image* image);
 

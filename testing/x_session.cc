@@ -47,14 +47,14 @@ XSession::XSession() {
   std::string lock_path =
       (std::filesystem::temp_directory_path() / "drop-window-tests-").string();
   for (char c : std::string(name)) lock_path += (c == '/' ? '_' : c);
-  lock_fd_ = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (lock_fd_ >= 0) flock(lock_fd_, LOCK_EX);
+  lockFd_ = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (lockFd_ >= 0) flock(lockFd_, LOCK_EX);
   display_ = XOpenDisplay(nullptr);
 }
 
 XSession::~XSession() {
   if (display_ != nullptr) XCloseDisplay(display_);
-  if (lock_fd_ >= 0) close(lock_fd_);
+  if (lockFd_ >= 0) close(lockFd_);
 }
 
 int XSession::screen_width() const {

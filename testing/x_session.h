@@ -60,7 +60,7 @@ class XSession {
 
  private:
   Display* display_ = nullptr;
-  int lock_fd_ = -1;
+  int lockFd_ = -1;
 };
 
 }  // namespace testing_util

@@ -16,27 +16,26 @@ namespace tiles {
 class CellTables {
  public:
   CellTables(int cells_across, int cells_down)
-      : cells_across_(cells_across),
-        pixel_bytes_(static_cast<size_t>(cells_across) * cells_down *
-                     kCellSide),
+      : cellsAcross_(cells_across),
+        pixelBytes_(static_cast<size_t>(cells_across) * cells_down * kCellSide),
         attributes_(static_cast<size_t>(cells_across) * cells_down) {}
 
   uint8_t PixelByte(int cx, int pixel_row) const {
-    return pixel_bytes_[static_cast<size_t>(pixel_row) * cells_across_ + cx];
+    return pixelBytes_[static_cast<size_t>(pixel_row) * cellsAcross_ + cx];
   }
   uint8_t& PixelByte(int cx, int pixel_row) {
-    return pixel_bytes_[static_cast<size_t>(pixel_row) * cells_across_ + cx];
+    return pixelBytes_[static_cast<size_t>(pixel_row) * cellsAcross_ + cx];
   }
   uint8_t Attribute(int cx, int cy) const {
-    return attributes_[static_cast<size_t>(cy) * cells_across_ + cx];
+    return attributes_[static_cast<size_t>(cy) * cellsAcross_ + cx];
   }
   uint8_t& Attribute(int cx, int cy) {
-    return attributes_[static_cast<size_t>(cy) * cells_across_ + cx];
+    return attributes_[static_cast<size_t>(cy) * cellsAcross_ + cx];
   }
 
  private:
-  int cells_across_;
-  std::vector<uint8_t> pixel_bytes_;
+  int cellsAcross_;
+  std::vector<uint8_t> pixelBytes_;
   std::vector<uint8_t> attributes_;
 };
 

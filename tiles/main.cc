@@ -5,16 +5,12 @@
 #include "common/drop_window.h"
 #include "common/platform.h"
 #include "common/run.h"
-#include "tiles/tile_conversion.h"
+#include "tiles/cellhew.h"
 
 int main(int argc, char** argv) {
-  const common::Program program = {
-      ".inc", ";tileset: ", common::DropVariant::kTiles,
-      "Usage: cellhew filename.png [/HIGH] [/LENGTH] [/CUTUP] [/CUTRIGHT] "
-      "[/ANDOR]",
-      tiles::ConvertTiles};
   common::InstallStopSignals();
   common::Console console(std::cin, std::cout);
-  return common::RunProgram(program, common::ArgvParameters(argc, argv),
-                            console, common::ShowDropWindow);
+  return common::RunProgram(tiles::Cellhew(),
+                            common::ArgvParameters(argc, argv), console,
+                            common::ShowDropWindow, common::SystemWorld());
 }

@@ -1,4 +1,7 @@
-// The tile converter end to end: the built cellhew on PNG sheets.
+// The tile conversion of whole sheets: cellhew's whole run on PNG sheets,
+// in memory.
+#include "tiles/tile_conversion.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,19 +10,19 @@
 #include <vector>
 
 #include "common/text_format.h"
+#include "testing/memory_world.h"
 #include "testing/test_util.h"
+#include "tiles/cellhew.h"
 
+namespace tiles {
 namespace {
 
-using testing_util::BodyLines;
 using testing_util::Colour;
-using testing_util::CrLfLines;
-using testing_util::IsCreationLine;
-using testing_util::ReadFile;
+using testing_util::MemoryRun;
+using testing_util::MemoryWorld;
 using testing_util::RgbPng;
-using testing_util::RunProcess;
-using testing_util::TempDir;
-using testing_util::WriteFile;
+using testing_util::RunInMemory;
+using Lines = std::vector<std::string>;
 
 constexpr Colour kBlack = 0x000000;
 constexpr Colour kWhite = 0xFFFFFF;
@@ -48,98 +51,84 @@ std::vector<Colour> WorkedExampleSheet() {
   return p;
 }
 
-TEST(Cellhew, WorkedExampleByteForByte) {
-  TempDir dir;
-  std::string sheet = dir.File("example.png");
-  WriteFile(sheet, RgbPng(16, 16, WorkedExampleSheet()));
-  testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, {sheet});
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, "Loading file " + sheet + "\n");
-  std::vector<std::string> lines = CrLfLines(ReadFile(sheet + ".inc"));
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], ";tileset: example");
-  EXPECT_TRUE(IsCreationLine(lines[1])) << lines[1];
-  EXPECT_EQ(lines[2],
+// The whole include file for the worked example, its date the fixed
+// clock's.
+TEST(ConvertTiles, WorkedExampleByteForByte) {
+  MemoryWorld world;
+  world.AddFile("example.png", RgbPng(16, 16, WorkedExampleSheet()));
+  MemoryRun run = RunInMemory(Cellhew(), {"example.png"}, &world);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.console, "Loading file example.png\n");
+  EXPECT_EQ(*world.File("example.png.inc"),
+            ";tileset: example\r\n"
+            ";auto created 2024/02/29 23:59:58\r\n"
             "\tdb\t#7F,#00,#BF,#00,#DF,#00,#EF,#00,#F7,#00,#FB,#00,#FD,#00,"
-            "#FE,#00");
-  EXPECT_EQ(lines[3],
+            "#FE,#00\r\n"
             "\tdb\t#FF,#F0,#FF,#F0,#FF,#F0,#FF,#F0,#00,#F0,#00,#F0,#00,#F0,"
-            "#00,#F0");
-  EXPECT_EQ(lines[4], "\tdb\t#48,#60,#78,#50");
+            "#00,#F0\r\n"
+            "\tdb\t#48,#60,#78,#50\r\n");
 }
 
-TEST(Cellhew, TwoTileRowsReadTheirOwnPixelRows) {
+// A sheet converted by cellhew: its console lines after "Loading file" and
+// the output file's lines after the header, which is checked.
+struct Converted {
+  int exitStatus;
+  std::string console;
+  Lines body;
+};
+Converted Convert(int width, int height, const std::vector<Colour>& pixels,
+                  const Lines& flags = {}) {
+  MemoryWorld world;
+  world.AddFile("sheet.png", RgbPng(width, height, pixels));
+  Lines parameters = {"sheet.png"};
+  parameters.insert(parameters.end(), flags.begin(), flags.end());
+  MemoryRun run = RunInMemory(Cellhew(), parameters, &world, "\n");
+  const std::string kLoading = "Loading file sheet.png\n";
+  EXPECT_EQ(run.console.compare(0, kLoading.size(), kLoading), 0)
+      << run.console;
+  Lines lines = testing_util::CrLfLines(*world.File("sheet.png.inc"));
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2),
+            (Lines{";tileset: sheet", ";auto created 2024/02/29 23:59:58"}));
+  return {run.exitStatus,
+          run.console.substr(std::min(kLoading.size(), run.console.size())),
+          Lines(lines.begin() + 2, lines.end())};
+}
+
+TEST(ConvertTiles, TwoTileRowsReadTheirOwnPixelRows) {
   std::vector<Colour> p(16 * 32, kBlack);
   for (int k = 0; k < 16; ++k) p[(16 + k) * 16 + k] = kWhite;
-  TempDir dir;
-  std::string sheet = dir.File("tall.png");
-  WriteFile(sheet, RgbPng(16, 32, p));
-  testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, {sheet, "/HIGH"});
-  EXPECT_EQ(run.exit_status, 0);
-  std::vector<std::string> body = BodyLines(ReadFile(sheet + ".inc"));
-  ASSERT_EQ(body.size(), 6u);
+  Converted run = Convert(16, 32, p, {"/HIGH"});
+  EXPECT_EQ(run.exitStatus, 0);
   std::string black_half = "\tdb\t#FF";
   for (int i = 1; i < 16; ++i) black_half += ",#FF";
-  EXPECT_EQ(body[0], black_half);
-  EXPECT_EQ(body[1], black_half);
-  EXPECT_EQ(body[2], "\tdb\t#00,#00,#00,#00");
-  EXPECT_EQ(body[3],
-            "\tdb\t#7F,#FF,#BF,#FF,#DF,#FF,#EF,#FF,#F7,#FF,#FB,#FF,#FD,#FF,"
-            "#FE,#FF");
-  EXPECT_EQ(body[4],
-            "\tdb\t#FF,#FE,#FF,#FD,#FF,#FB,#FF,#F7,#FF,#EF,#FF,#DF,#FF,#BF,"
-            "#FF,#7F");
-  EXPECT_EQ(body[5], "\tdb\t#00,#78,#78,#00");
+  EXPECT_EQ(run.body,
+            (Lines{black_half, black_half, "\tdb\t#00,#00,#00,#00",
+                   "\tdb\t#7F,#FF,#BF,#FF,#DF,#FF,#EF,#FF,#F7,#FF,#FB,#FF,#FD,"
+                   "#FF,#FE,#FF",
+                   "\tdb\t#FF,#FE,#FF,#FD,#FF,#FB,#FF,#F7,#FF,#EF,#FF,#DF,#FF,"
+                   "#BF,#FF,#7F",
+                   "\tdb\t#00,#78,#78,#00"}));
 }
 
-TEST(Cellhew, ColourErrorReport) {
+TEST(ConvertTiles, ColourErrorReport) {
   // Cell row 2, cell column 5: black 28, white 30, red 6, met in that order.
   std::vector<Colour> p(48 * 24, kBlack);
   for (int i = 28; i < 64; ++i) {
     int x = 40 + i % 8, y = 16 + i / 8;
     p[y * 48 + x] = i < 58 ? kWhite : kRed;
   }
-  TempDir dir;
-  std::string sheet = dir.File("bad.png");
-  WriteFile(sheet, RgbPng(48, 24, p));
-  testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, {sheet}, "\n");
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out,
-            "Loading file " + sheet +
-                "\n"
-                "Detected more then 2 colors per char at: 2,5\n"
-                "colors 3\n"
-                "0 0 28\n"
-                "1 FFFFFF 30\n"
-                "2 FF 6\n");
-  std::vector<std::string> lines = CrLfLines(ReadFile(sheet + ".inc"));
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], ";tileset: bad");
-  EXPECT_TRUE(IsCreationLine(lines[1]));
+  Converted run = Convert(48, 24, p);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.console,
+            "Detected more then 2 colors per char at: 2,5\n"
+            "colors 3\n"
+            "0 0 28\n"
+            "1 FFFFFF 30\n"
+            "2 FF 6\n");
+  EXPECT_TRUE(run.body.empty());
 }
 
-// A sheet of single-colour cells (colour_of(cx, cy)) converted by cellhew.
-struct Converted {
-  int exit_status;
-  std::string out;                 // console lines after "Loading file"
-  std::vector<std::string> body;   // output lines after the header
-};
-Converted Convert(int width, int height, const std::vector<Colour>& pixels,
-                  const std::vector<std::string>& flags = {}) {
-  TempDir dir;
-  std::string sheet = dir.File("sheet.png");
-  WriteFile(sheet, RgbPng(width, height, pixels));
-  std::vector<std::string> args = {sheet};
-  args.insert(args.end(), flags.begin(), flags.end());
-  testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, args, "\n");
-  std::string loading = "Loading file " + sheet + "\n";
-  EXPECT_EQ(run.out.compare(0, loading.size(), loading), 0) << run.out;
-  std::string text = ReadFile(sheet + ".inc");
-  EXPECT_EQ(CrLfLines(text).at(0), ";tileset: sheet");
-  return {run.exit_status, run.out.substr(std::min(loading.size(), run.out.size())),
-          BodyLines(text)};
-}
-
+// A sheet of single-colour cells, colour_of(cx, cy).
 std::vector<Colour> Cells(int width, int height,
                           Colour (*colour_of)(int cx, int cy)) {
   std::vector<Colour> p(static_cast<size_t>(width) * height);
@@ -156,16 +145,17 @@ void SpoilCell(int width, int cx, int cy, std::vector<Colour>* p) {
   (*p)[(8 * cy + 7) * width + 8 * cx + 7] ^= 0x020202;
 }
 
-TEST(Cellhew, SheetsWithoutAWholeTileWriteOnlyTheHeader) {
+TEST(ConvertTiles, SheetsWithoutAWholeTileWriteOnlyTheHeader) {
   const struct {
     int width, height;
   } kSizes[] = {{8, 8}, {15, 16}, {16, 15}, {7, 40}, {40, 7}, {8, 32}};
   for (const auto& size : kSizes) {
-    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    SCOPED_TRACE(std::to_string(size.width) + " x " +
+                 std::to_string(size.height));
     std::vector<Colour> p(size.width * size.height, kWhite);
     Converted run = Convert(size.width, size.height, p);
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.console, "");
     EXPECT_TRUE(run.body.empty());
   }
 }
@@ -173,13 +163,13 @@ TEST(Cellhew, SheetsWithoutAWholeTileWriteOnlyTheHeader) {
 // 40 x 24: 5 x 3 cells, 2 x 1 tiles. Cell column 4 and cell row 2 are never
 // written, and what they hold changes nothing; pixels beyond the last whole
 // cell are never even read.
-TEST(Cellhew, CellsOutsideTheTilesAreAnalysedButNotWritten) {
+TEST(ConvertTiles, CellsOutsideTheTilesAreAnalysedButNotWritten) {
   auto colour_of = [](int cx, int cy) -> Colour {
     return cx >= 4 || cy >= 2 ? kGreen : (cx + cy) % 2 ? kWhite : kBlue;
   };
   std::vector<Colour> sheet = Cells(40, 24, colour_of);
   Converted run = Convert(40, 24, sheet);
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exitStatus, 0);
   ASSERT_EQ(run.body.size(), 6u);
   EXPECT_EQ(run.body[2], "\tdb\t#78,#48,#48,#78");
   EXPECT_EQ(run.body[5], "\tdb\t#78,#48,#48,#78");
@@ -199,22 +189,22 @@ TEST(Cellhew, CellsOutsideTheTilesAreAnalysedButNotWritten) {
     std::vector<Colour> spoiled = sheet;
     SpoilCell(40, cx, cy, &spoiled);
     Converted stopped = Convert(40, 24, spoiled);
-    EXPECT_EQ(stopped.exit_status, 1);
-    EXPECT_EQ(stopped.out.substr(0, stopped.out.find('\n')),
-              "Detected more then 2 colors per char at: " +
-                  std::to_string(cy) + "," + std::to_string(cx));
+    EXPECT_EQ(stopped.exitStatus, 1);
+    EXPECT_EQ(stopped.console.substr(0, stopped.console.find('\n')),
+              "Detected more then 2 colors per char at: " + std::to_string(cy) +
+                  "," + std::to_string(cx));
     EXPECT_TRUE(stopped.body.empty());
   }
 }
 
-TEST(Cellhew, TilesAreWrittenRowByRowFromTheLeft) {
+TEST(ConvertTiles, TilesAreWrittenRowByRowFromTheLeft) {
   // 32 x 32: four tiles, each one colour.
   auto colour_of = [](int cx, int cy) -> Colour {
     const Colour kTileColours[] = {kRed, kGreen, kBlue, kWhite};
     return kTileColours[(cy / 2) * 2 + cx / 2];
   };
   Converted run = Convert(32, 32, Cells(32, 32, colour_of));
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exitStatus, 0);
   ASSERT_EQ(run.body.size(), 12u);
   EXPECT_EQ(run.body[2], "\tdb\t#50,#50,#50,#50");
   EXPECT_EQ(run.body[5], "\tdb\t#60,#60,#60,#60");
@@ -225,7 +215,7 @@ TEST(Cellhew, TilesAreWrittenRowByRowFromTheLeft) {
   for (int line : {0, 1, 3, 4, 6, 7, 9, 10}) EXPECT_EQ(run.body[line], zeros);
 }
 
-TEST(Cellhew, FirstOffendingCellInPassOrderIsReported) {
+TEST(ConvertTiles, FirstOffendingCellInPassOrderIsReported) {
   const struct {
     std::pair<int, int> first, second;  // (cx, cy) of two spoiled cells
     const char* reported;
@@ -239,53 +229,56 @@ TEST(Cellhew, FirstOffendingCellInPassOrderIsReported) {
     SpoilCell(48, c.first.first, c.first.second, &p);
     SpoilCell(48, c.second.first, c.second.second, &p);
     Converted run = Convert(48, 16, p);
-    EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.out, std::string("Detected more then 2 colors per char at: ") +
-                           c.reported +
-                           "\n"
-                           "colors 3\n"
-                           "0 10101 1\n"
-                           "1 0 62\n"
-                           "2 20202 1\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.console,
+              std::string("Detected more then 2 colors per char at: ") +
+                  c.reported +
+                  "\n"
+                  "colors 3\n"
+                  "0 10101 1\n"
+                  "1 0 62\n"
+                  "2 20202 1\n");
     EXPECT_TRUE(run.body.empty());
   }
 }
 
 // The list grows with the cell: a cell of 64 colours is reported whole.
-TEST(Cellhew, ReportOfACellOfManyColoursListsThemAll) {
+TEST(ConvertTiles, ReportOfACellOfManyColoursListsThemAll) {
   std::vector<Colour> p(16 * 16, kBlack);
   for (int i = 0; i < 64; ++i) p[(8 + i / 8) * 16 + 8 + i % 8] = 0x10000 * i;
   Converted run = Convert(16, 16, p);
-  EXPECT_EQ(run.exit_status, 1);
-  std::string expected = "Detected more then 2 colors per char at: 1,1\ncolors 64\n";
+  EXPECT_EQ(run.exitStatus, 1);
+  std::string expected =
+      "Detected more then 2 colors per char at: 1,1\ncolors 64\n";
   for (int i = 0; i < 64; ++i) {
-    expected += std::to_string(i) + " " + common::Hexadecimal(0x10000 * i) + " 1\n";
+    expected +=
+        std::to_string(i) + " " + common::Hexadecimal(0x10000 * i) + " 1\n";
   }
-  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.console, expected);
 }
 
-TEST(Cellhew, FlagsAreAcceptedAndIgnored) {
+TEST(ConvertTiles, FlagsAreAcceptedAndIgnored) {
   std::vector<Colour> sheet = WorkedExampleSheet();
   Converted plain = Convert(16, 16, sheet);
-  Converted flagged = Convert(
-      16, 16, sheet, {"/HIGH", "/length", "/CutUp", "/CUTRIGHT", "/andor", "/HIGH"});
-  EXPECT_EQ(flagged.exit_status, 0);
-  EXPECT_EQ(flagged.out, "");
+  Converted flagged =
+      Convert(16, 16, sheet,
+              {"/HIGH", "/length", "/CutUp", "/CUTRIGHT", "/andor", "/HIGH"});
+  EXPECT_EQ(flagged.exitStatus, 0);
+  EXPECT_EQ(flagged.console, "");
   EXPECT_EQ(flagged.body, plain.body);
   ASSERT_EQ(plain.body.size(), 3u);
 }
 
-TEST(Cellhew, MissingSheetWritesTheHeaderOnly) {
-  TempDir dir;
-  std::string sheet = dir.File("missing.png");
-  testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, {sheet});
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out, "Loading file " + sheet + "\nImage could not be loaded: " +
-                         sheet + "\n");
-  std::vector<std::string> lines = CrLfLines(ReadFile(sheet + ".inc"));
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], ";tileset: missing");
-  EXPECT_TRUE(IsCreationLine(lines[1]));
+TEST(ConvertTiles, MissingSheetWritesTheHeaderOnly) {
+  MemoryWorld world;
+  MemoryRun run = RunInMemory(Cellhew(), {"missing.png"}, &world);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.console,
+            "Loading file missing.png\nImage could not be loaded: "
+            "missing.png\n");
+  EXPECT_EQ(*world.File("missing.png.inc"),
+            ";tileset: missing\r\n;auto created 2024/02/29 23:59:58\r\n");
 }
 
 }  // namespace
+}  // namespace tiles

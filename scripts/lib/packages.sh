@@ -1,6 +1,9 @@
 # install_packages KIND: apt-get installs the Debian packages listed in
-# scripts/packages/*.txt for KIND ("main" or "test") that are not installed
-# yet. A list line is "KIND package" or "both package"; # starts a comment.
+# scripts/packages/*.txt for KIND that are not installed yet. KIND is "main"
+# (the main job, scripts/convert-examples), "test" (scripts/test) or "bench"
+# (scripts/bench). A list line is "KIND package", or "both package" for what
+# building the converters needs, which every KIND installs; # starts a
+# comment.
 install_packages() {
   local kind="$1" wanted=() missing=()
   local file kind_of name
@@ -18,8 +21,14 @@ install_packages() {
   done
   if (( ${#missing[@]} )); then
     local sudo=""
-    [[ "$(id -u)" == 0 ]] || sudo="sudo"
+    if [[ "$(id -u)" != 0 ]]; then
+      if ! command -v sudo >/dev/null; then
+        echo "Missing packages: ${missing[*]}; run this as root to install them" >&2
+        return 1
+      fi
+      sudo="sudo"
+    fi
     ${sudo} apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive ${sudo} apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    ${sudo} env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }

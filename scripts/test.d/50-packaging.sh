@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Install rules, desktop entries, manual pages, the Debian package and the
+# Install rules, desktop entries, manual pages, the Debian packages and the
 # example Makefile, checked the way a user meets them:
-#   1. install into a DESTDIR (prefix honoured) and run the installed programs;
+#   1. install into a DESTDIR (prefix honoured), run the installed programs
+#      and the drop window's tests on them;
 #   2. validate the desktop entries and manual pages, warnings count as errors;
-#   3. build the .deb, install it with dpkg, run the installed programs, remove it
-#      (always, also when a check fails);
+#   3. build the two .debs; install the programs' package alone (it must pull
+#      in no FLTK or X11, and drop mode must say the window is missing), then
+#      the window's, run the installed programs and the drop window's tests on
+#      them, remove both (always, also when a check fails);
 #   4. run examples/Makefile: it builds every sheet, stops on a broken one and
 #      deletes the half-written target.
-# The programs are built without tests in their own directory, build-package.
+# The programs are built without tests in their own directory, build-package;
+# the drop window's tests come from the test build (BUILD_DIR, default build)
+# and run on the private X server of scripts/test, or on one of their own.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
@@ -25,16 +30,20 @@ fail() {
 step() { echo "-- $*"; }
 
 package=pixel-converters
-# The package installs under this prefix; the DESTDIR install uses it too.
+window_package=pixel-converters-window
+# The packages install under this prefix; the DESTDIR install uses it too.
 prefix=/usr
+module_dir=lib/pixel-converters
 work="$(mktemp -d)"
 staged="$work/root$prefix"
-installed_package=0
+installed_packages=0
 cleanup() {
-  if (( installed_package )); then
-    dpkg_retry -r "$package" >/dev/null || echo "packaging: could not remove $package" >&2
+  if (( installed_packages )); then
+    dpkg_retry -r "$window_package" "$package" >/dev/null \
+      || echo "packaging: could not remove $package and $window_package" >&2
   fi
   rm -rf "$work"
+  [[ -z "${XVFB_PID:-}" ]] || kill "$XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
@@ -62,9 +71,31 @@ step "build (build-package)"
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCONVERTERS_TESTS=OFF >/dev/null
 cmake --build build-package -j 2 >/dev/null
-programs=(cellhew)
-[[ -x build-package/sprites/glyphwright ]] && programs+=(glyphwright)
-echo "programs: ${programs[*]}"
+programs=(cellhew glyphwright)
+
+# The drop window's tests, built in the test build, and an X server for them.
+tests="${BUILD_DIR:-build}"
+if [[ ! -x "$tests/program_tests/program_tests" ]]; then
+  step "build the drop window's tests ($tests)"
+  cmake -S . -B "$tests" -G Ninja >/dev/null
+  cmake --build "$tests" -j 2 --target program_tests >/dev/null
+fi
+if [[ -z "${DISPLAY:-}" ]]; then
+  source scripts/lib/xvfb.sh
+  start_xvfb
+  trap cleanup EXIT
+fi
+
+# window_tests BINDIR LABEL: the drop window's tests on the programs in
+# BINDIR, which load the window's module from beside them.
+window_tests() {
+  local log="$work/window-tests.log"
+  CELLHEW_PROGRAM="$1/cellhew" GLYPHWRIGHT_PROGRAM="$1/glyphwright" \
+    "$tests/program_tests/program_tests" --gtest_filter='DropWindow*' \
+    >"$log" 2>&1 || fail "$2: drop window tests: $(tail -n 40 "$log")"
+  grep -q SKIPPED "$log" && fail "$2: drop window tests skipped: $(cat "$log")"
+  echo "$2: $(grep -o '[0-9]* tests\? from .* ran' "$log" | tail -n 1), all passed"
+}
 
 # ---- fixtures --------------------------------------------------------------
 # Small sheets with known output, written as RGB PNGs. D dark, L light,
@@ -171,14 +202,12 @@ check_programs() {
     || fail "$label: cellhew header line"
   [[ "$(body "$dir/one.tiles.png.inc")" == "$expected_tiles" ]] \
     || fail "$label: cellhew wrote other data lines"
-  if [[ " ${programs[*]} " == *" glyphwright "* ]]; then
-    console="$("$bin/glyphwright" "$dir/demo.sprites.png" </dev/null)" \
-      || fail "$label: glyphwright on a good sheet failed"
-    [[ "$console" == "Loading file $dir/demo.sprites.png"$'\n3x16\n2x16' ]] \
-      || fail "$label: glyphwright console: $console"
-    [[ "$(body "$dir/demo.sprites.png.a80")" == "$expected_sprites" ]] \
-      || fail "$label: glyphwright wrote other data lines"
-  fi
+  console="$("$bin/glyphwright" "$dir/demo.sprites.png" </dev/null)" \
+    || fail "$label: glyphwright on a good sheet failed"
+  [[ "$console" == "Loading file $dir/demo.sprites.png"$'\n3x16\n2x16' ]] \
+    || fail "$label: glyphwright console: $console"
+  [[ "$(body "$dir/demo.sprites.png.a80")" == "$expected_sprites" ]] \
+    || fail "$label: glyphwright wrote other data lines"
   # The example sheets of the source tree convert without error.
   for sheet in "$root"/examples/*.tiles.png; do
     [[ -e "$sheet" ]] || continue
@@ -186,20 +215,23 @@ check_programs() {
     "$bin/cellhew" "$dir/${sheet##*/}" </dev/null >/dev/null \
       || fail "$label: cellhew on ${sheet##*/}"
   done
-  if [[ " ${programs[*]} " == *" glyphwright "* ]]; then
-    for sheet in "$root"/examples/*.sprites.png; do
-      [[ -e "$sheet" ]] || continue
-      cp "$sheet" "$dir/"
-      "$bin/glyphwright" "$dir/${sheet##*/}" /HIGH /LENGTH </dev/null >/dev/null \
-        || fail "$label: glyphwright on ${sheet##*/}"
-    done
-  fi
+  for sheet in "$root"/examples/*.sprites.png; do
+    [[ -e "$sheet" ]] || continue
+    cp "$sheet" "$dir/"
+    "$bin/glyphwright" "$dir/${sheet##*/}" /HIGH /LENGTH </dev/null >/dev/null \
+      || fail "$label: glyphwright on ${sheet##*/}"
+  done
   echo "$label: programs run and write the expected lines"
 }
 
-# check_tree ROOT PREFIX: what an install must put under ROOT/PREFIX.
+# check_tree ROOT PREFIX [programs]: what an install must put under
+# ROOT/PREFIX; with "programs", what the programs' package alone puts there.
 check_tree() {
   local tree="$1$2" program
+  if [[ "${3:-}" != programs ]]; then
+    [[ -f "$tree/$module_dir/drop-window.so" ]] \
+      || fail "missing $2/$module_dir/drop-window.so"
+  fi
   for program in "${programs[@]}"; do
     [[ -x "$tree/bin/$program" ]] || fail "missing $2/bin/$program"
     [[ -f "$tree/share/man/man1/$program.1.gz" ]] \
@@ -218,6 +250,7 @@ DESTDIR="$work/root-local" cmake --install build-package --prefix /usr/local \
 check_tree "$work/root-local" /usr/local
 [[ ! -e "$work/root-local$prefix/bin" ]] || fail "--prefix /usr/local ignored"
 check_programs "$staged/bin" destdir
+window_tests "$staged/bin" destdir
 
 # ---- 2. desktop entries and manual pages validate ----------------------------
 step "desktop entries and manual pages"
@@ -258,68 +291,107 @@ for page in packaging/*.1; do
 done
 echo "desktop entries and manual pages validate"
 
-# ---- 3. the Debian package ---------------------------------------------------
-step "Debian package"
-rm -f build-package/"$package"_*.deb
+# ---- 3. the Debian packages --------------------------------------------------
+step "Debian packages"
+rm -f build-package/*.deb
 (cd build-package && cpack -G DEB) >"$work/cpack.log" 2>&1 \
   || fail "cpack: $(cat "$work/cpack.log")"
 deb="$(ls build-package/"$package"_*.deb)"
-depends="$(dpkg-deb -f "$deb" Depends)"
-echo "$deb: Depends: $depends"
-# Every library a program links directly must come from a declared package.
-declared=" $(sed -e 's/([^)]*)//g' -e 's/[|,]/ /g' <<<"$depends" | xargs) "
-for program in "${programs[@]}"; do
-  binary="$staged/bin/$program"
-  for soname in $(readelf -d "$binary" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
-    path="$(ldd "$binary" | awk -v so="$soname" '$1 == so { print $3 }')"
-    owner="$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" \
-      2>/dev/null || dpkg -S "*/${soname}" 2>/dev/null || true)"
-    owner="${owner%%:*}"
-    owner="${owner%%,*}"
-    [[ -n "$owner" ]] || fail "$program: no package owns $soname"
-    [[ "$declared" == *" $owner "* ]] || fail "$program links $soname from $owner, which Depends does not name"
-  done
-done
-[[ "$declared" == *" libpng16-16 "* ]] || fail "Depends lacks libpng16-16"
+window_deb="$(ls build-package/"$window_package"_*.deb)"
 
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
-  fail "$package is installed already; remove it (dpkg -r $package) first"
+# check_depends DEB FILE...: every library the files link directly must come
+# from a package that DEB's Depends names.
+check_depends() {
+  local deb="$1" depends declared file soname path owner
+  shift
+  depends="$(dpkg-deb -f "$deb" Depends)"
+  echo "${deb##*/}: Depends: $depends"
+  declared=" $(sed -e 's/([^)]*)//g' -e 's/[|,]/ /g' <<<"$depends" | xargs) "
+  for file in "$@"; do
+    for soname in $(readelf -d "$file" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
+      path="$(ldd "$file" | awk -v so="$soname" '$1 == so { print $3 }')"
+      owner="$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" \
+        2>/dev/null || dpkg -S "*/${soname}" 2>/dev/null || true)"
+      owner="${owner%%:*}"
+      owner="${owner%%,*}"
+      [[ -n "$owner" ]] || fail "${file##*/}: no package owns $soname"
+      [[ "$declared" == *" $owner "* ]] \
+        || fail "${file##*/} links $soname from $owner, which Depends does not name"
+    done
+  done
+  depends_of_deb="$declared"
+}
+check_depends "$deb" "$staged/bin/cellhew" "$staged/bin/glyphwright"
+[[ "$depends_of_deb" == *" libpng16-16 "* ]] || fail "Depends lacks libpng16-16"
+# What apt installs with the programs alone, all the way down: no window
+# toolkit and no X11.
+pulled="$(apt-cache depends --recurse --no-recommends --no-suggests \
+  --no-conflicts --no-breaks --no-replaces --no-enhances $depends_of_deb \
+  | grep -v '^ ' | sort -u)"
+if grep -iE 'fltk|^libx|x11' <<<"$pulled"; then
+  fail "$package pulls in the window toolkit or X11"
 fi
-installed_package=1
-dpkg_retry -i "$deb" >/dev/null || fail "dpkg -i $deb"
-check_tree "" "$prefix"
-check_programs "$prefix/bin" package
 for program in "${programs[@]}"; do
-  [[ "$(man -w "$program")" == "$prefix/share/man/man1/$program.1.gz" ]] \
+  if readelf -d "$staged/bin/$program" | grep -iE 'NEEDED.*(fltk|libX)'; then
+    fail "$program links the window toolkit or X11"
+  fi
+done
+[[ "$(dpkg-deb -f "$deb" Recommends)" == "$window_package" ]] \
+  || fail "$package does not recommend $window_package"
+check_depends "$window_deb" "$staged/$module_dir/drop-window.so"
+[[ "$depends_of_deb" == *" $package "* ]] || fail "$window_package lacks $package"
+
+for name in "$package" "$window_package"; do
+  if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'ok installed'; then
+    fail "$name is installed already; remove it (dpkg -r $name) first"
+  fi
+done
+installed_packages=1
+
+# The programs alone: they convert, and drop mode names the missing module.
+dpkg_retry -i "$deb" >/dev/null || fail "dpkg -i $deb"
+check_tree "" "$prefix" programs
+[[ ! -e "$prefix/$module_dir" ]] || fail "$package installs $prefix/$module_dir"
+check_programs "$prefix/bin" package
+console="$("$prefix/bin/cellhew" </dev/null)" && fail "cellhew without its window ended with 0"
+[[ "$console" == "Drop window could not be shown ($prefix/$module_dir/drop-window.so: cannot open shared object file: No such file or directory); use the command line instead: cellhew filename.png" ]] \
+  || fail "cellhew without its window: $console"
+echo "$package alone converts; drop mode names the missing window"
+
+dpkg_retry -i "$window_deb" >/dev/null || fail "dpkg -i $window_deb"
+check_tree "" "$prefix"
+window_tests "$prefix/bin" package
+# Every page man finds (-a): a copy installed from the source tree under
+# /usr/local comes first.
+for program in "${programs[@]}"; do
+  man -aw "$program" | grep -x "$prefix/share/man/man1/$program.1.gz" >/dev/null \
     || fail "man $program does not find the installed page"
 done
 
 # From the menu, without a file, the entry starts the drop window, which
-# then waits for a drop; it is checked where there is a display to show it.
-if [[ -n "${DISPLAY:-}" ]] && readelf -d "$prefix/bin/cellhew" | grep -q fltk; then
-  for program in "${programs[@]}"; do
-    exec_words "$prefix/share/applications/$program.desktop"
-    "${command[@]}" </dev/null >"$work/menu.out" 2>&1 &
-    menu_pid=$!
-    sleep 2
-    if ! kill -0 "$menu_pid" 2>/dev/null; then
-      wait "$menu_pid" || true
-      fail "$program from the menu did not stay up: $(cat "$work/menu.out")"
-    fi
-    kill "$menu_pid"
-    wait "$menu_pid" 2>/dev/null || true
-  done
-  echo "the menu entries open the drop window"
-else
-  echo "no display or no drop window: menu start not checked"
-fi
+# then waits for a drop.
+for program in "${programs[@]}"; do
+  exec_words "$prefix/share/applications/$program.desktop"
+  "${command[@]}" </dev/null >"$work/menu.out" 2>&1 &
+  menu_pid=$!
+  sleep 2
+  if ! kill -0 "$menu_pid" 2>/dev/null; then
+    wait "$menu_pid" || true
+    fail "$program from the menu did not stay up: $(cat "$work/menu.out")"
+  fi
+  kill "$menu_pid"
+  wait "$menu_pid" 2>/dev/null || true
+done
+echo "the menu entries open the drop window"
 
-dpkg_retry -r "$package" >/dev/null || fail "dpkg -r $package"
-installed_package=0
+dpkg_retry -r "$window_package" "$package" >/dev/null \
+  || fail "dpkg -r $window_package $package"
+installed_packages=0
 for program in "${programs[@]}"; do
   [[ ! -e "$prefix/bin/$program" ]] || fail "$prefix/bin/$program left after dpkg -r"
 done
-echo "package installs, runs and removes"
+[[ ! -e "$prefix/$module_dir" ]] || fail "$prefix/$module_dir left after dpkg -r"
+echo "packages install, run and remove"
 
 # ---- 4. the example Makefile -------------------------------------------------
 step "examples/Makefile"
@@ -327,33 +399,25 @@ make_dir="$work/make"
 mkdir "$make_dir"
 cp examples/Makefile "$make_dir/"
 cp "$sheets/one.tiles.png" "$make_dir/"
-cp examples/*.tiles.png "$make_dir/" 2>/dev/null || true
+cp examples/*.tiles.png "$make_dir/"
+cp "$sheets/demo.sprites.png" examples/*.sprites.png "$make_dir/"
 # First the conversions alone (SHEETCHECK= turns the check off); the check
 # before them follows below.
-make_vars=(CELLHEW="$staged/bin/cellhew" SHEETCHECK=)
-if [[ " ${programs[*]} " == *" glyphwright "* ]]; then
-  cp "$sheets/demo.sprites.png" "$make_dir/"
-  cp examples/*.sprites.png "$make_dir/" 2>/dev/null || true
-  make_vars+=(GLYPHWRIGHT="$staged/bin/glyphwright")
-fi
+make_vars=(CELLHEW="$staged/bin/cellhew" GLYPHWRIGHT="$staged/bin/glyphwright"
+           SHEETCHECK=)
 make -s -C "$make_dir" "${make_vars[@]}" >/dev/null || fail "make on good sheets"
 for sheet in "$make_dir"/*.tiles.png; do
   [[ -s "$sheet.inc" ]] || fail "make did not build ${sheet##*/}.inc"
 done
 for sheet in "$make_dir"/*.sprites.png; do
-  [[ -e "$sheet" ]] || continue
   [[ -s "$sheet.a80" ]] || fail "make did not build ${sheet##*/}.a80"
 done
 make -q -C "$make_dir" "${make_vars[@]}" || fail "make would rebuild up-to-date files"
 
 # A broken sheet: the program writes its header (and, for sprites, the lines
 # before the bad row) and fails; make stops and deletes that target.
-cp "$sheets/broken.tiles.png" "$make_dir/"
-broken=(broken.tiles.png.inc)
-if [[ " ${programs[*]} " == *" glyphwright "* ]]; then
-  cp "$sheets/broken.sprites.png" "$make_dir/"
-  broken+=(broken.sprites.png.a80)
-fi
+cp "$sheets/broken.tiles.png" "$sheets/broken.sprites.png" "$make_dir/"
+broken=(broken.tiles.png.inc broken.sprites.png.a80)
 if "$staged/bin/cellhew" "$make_dir/broken.tiles.png" </dev/null >/dev/null; then
   fail "cellhew reported success on a broken sheet"
 fi
@@ -376,7 +440,8 @@ echo "Makefile builds the sheets, stops on broken ones and deletes their targets
 # so no half-written file is ever made, and the check's lines say why.
 sheetcheck="$root/build-package/check/sheetcheck"
 if [[ -x "$sheetcheck" ]]; then
-  make_vars[1]="SHEETCHECK=$sheetcheck"
+  make_vars=(CELLHEW="$staged/bin/cellhew" GLYPHWRIGHT="$staged/bin/glyphwright"
+             SHEETCHECK="$sheetcheck")
   if make -k -C "$make_dir" "${make_vars[@]}" >"$work/make.out" 2>&1; then
     fail "make -k with sheetcheck succeeded on broken sheets"
   fi

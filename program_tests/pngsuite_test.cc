@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "common/image_loader.h"
+#include "common/platform.h"
+#include "program_tests/programs.h"
 #include "testing/test_util.h"
 
+namespace program_tests {
 namespace {
 
 using testing_util::BodyLines;
@@ -21,7 +24,7 @@ using testing_util::TempDir;
 const char kSuite[] = PNGSUITE_DIR;
 
 struct Conversion {
-  int exit_status;
+  int exitStatus;
   std::vector<std::string> console;  // the lines after "Loading file"
   std::string err;
   std::vector<std::string> body;
@@ -31,9 +34,9 @@ struct Conversion {
 Conversion Convert(const TempDir& dir, const std::string& name) {
   std::string sheet = dir.File(name);
   testing_util::WriteFile(sheet, ReadFile(std::string(kSuite) + "/" + name));
-  testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, {sheet}, "\n");
-  Conversion conversion{run.exit_status, {}, run.err,
-                        BodyLines(ReadFile(sheet + ".inc"))};
+  testing_util::ProcessResult run = RunProcess(CellhewPath(), {sheet}, "\n");
+  Conversion conversion{
+      run.exitStatus, {}, run.err, BodyLines(ReadFile(sheet + ".inc"))};
   size_t start = 0;
   while (start < run.out.size()) {
     size_t end = run.out.find('\n', start);
@@ -66,24 +69,25 @@ TEST_F(PngSuite, EveryFileEndsWithItsStatusAndLines) {
     Conversion run = Convert(dir, name);
     EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
     if (name[0] == 'x') {
-      ASSERT_EQ(run.exit_status, 1);
+      ASSERT_EQ(run.exitStatus, 1);
       ASSERT_FALSE(run.console.empty());
       const std::string& line = run.console[0];
       EXPECT_TRUE(line == "Image could not be loaded: " + dir.File(name) ||
                   line ==
                       "Image data is damaged, pixels after the damage read "
-                      "black: " + dir.File(name))
+                      "black: " +
+                          dir.File(name))
           << line;
-    } else if (run.exit_status == 1) {
+    } else if (run.exitStatus == 1) {
       // A sound file fails only for a cell of more than two colours.
       ASSERT_FALSE(run.console.empty());
-      EXPECT_EQ(run.console[0].rfind("Detected more then 2 colors per char at: ",
-                                     0),
-                0u)
+      EXPECT_EQ(
+          run.console[0].rfind("Detected more then 2 colors per char at: ", 0),
+          0u)
           << run.console[0];
       EXPECT_TRUE(run.body.empty());
     } else {
-      EXPECT_EQ(run.exit_status, 0);
+      EXPECT_EQ(run.exitStatus, 0);
       EXPECT_TRUE(run.console.empty());
     }
   }
@@ -98,13 +102,15 @@ TEST_F(PngSuite, InterlacedFilesConvertLikeTheirPlainTwins) {
     SCOPED_TRACE(name + " and " + twin);
     Conversion interlaced = Convert(dir, name);
     Conversion plain = Convert(dir, twin);
-    EXPECT_EQ(interlaced.exit_status, plain.exit_status);
+    EXPECT_EQ(interlaced.exitStatus, plain.exitStatus);
     EXPECT_EQ(interlaced.console, plain.console);
     EXPECT_EQ(interlaced.body, plain.body);
     // Most twins stop at a cell of many colours, so compare every pixel too.
     common::Image a, b;
-    ASSERT_EQ(common::LoadImage(dir.File(name), &a), common::Status::kOk);
-    ASSERT_EQ(common::LoadImage(dir.File(twin), &b), common::Status::kOk);
+    ASSERT_EQ(common::LoadImage(common::SystemWorld(), dir.File(name), &a),
+              common::Status::kOk);
+    ASSERT_EQ(common::LoadImage(common::SystemWorld(), dir.File(twin), &b),
+              common::Status::kOk);
     ASSERT_EQ(a.width(), b.width());
     ASSERT_EQ(a.height(), b.height());
     for (int y = 0; y < a.height(); ++y) {
@@ -118,3 +124,4 @@ TEST_F(PngSuite, InterlacedFilesConvertLikeTheirPlainTwins) {
 }
 
 }  // namespace
+}  // namespace program_tests

@@ -6,15 +6,15 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/output_file.h"
-#include "common/platform.h"
+#include "program_tests/programs.h"
 #include "sprites/test_sheets.h"
 #include "testing/test_util.h"
 
+namespace program_tests {
 namespace {
 
 using testing_util::CrLfLines;
@@ -47,12 +47,14 @@ struct Stopped {
 TEST(StopSignal, WhileWaitingForEnterAfterAnError) {
   const std::vector<Stopped> kRuns = {
       // A cell of three colours.
-      {CELLHEW_PATH, ".inc",
+      {CellhewPath(),
+       ".inc",
        {"DDDDLLLL", "DDDDLLLL", "DDDDLLLL", "DDDDLLLL", "DDDDLLLL", "DDDDLLLL",
         "DDDDLLLL", "DDDDLLLY"},
        "colors 3\n"},
       // A first sprite written whole, then a pixel of no class.
-      {GLYPHWRIGHT_PATH, ".a80",
+      {GlyphwrightPath(),
+       ".a80",
        {"DDLLDDLL", "LLDDLLDD", "MMMMMMMM", "EEDDEEDD", "EEYEEEEE"},
        "wrong color"},
   };
@@ -60,7 +62,7 @@ TEST(StopSignal, WhileWaitingForEnterAfterAnError) {
     TempDir dir;
     // What the run writes before its stop: the same run, with Enter given.
     std::string reference = SheetFile(dir, "sheet.png", run.rows);
-    ASSERT_EQ(RunProcess(run.program, {reference}).exit_status, 1);
+    ASSERT_EQ(RunProcess(run.program, {reference}).exitStatus, 1);
     std::vector<std::string> before =
         CrLfLines(ReadFile(reference + run.extension));
     ASSERT_GE(before.size(), 2u);
@@ -73,7 +75,8 @@ TEST(StopSignal, WhileWaitingForEnterAfterAnError) {
       usleep(50 * 1000);  // the rest of the report, then the wait
       process.Signal(signal_number);
       EXPECT_EQ(process.Wait(), 128 + signal_number);
-      std::vector<std::string> lines = CrLfLines(ReadFile(sheet + run.extension));
+      std::vector<std::string> lines =
+          CrLfLines(ReadFile(sheet + run.extension));
       ASSERT_EQ(lines.size(), before.size());
       EXPECT_EQ(lines[0], before[0]);
       EXPECT_TRUE(IsCreationLine(lines[1]));
@@ -102,7 +105,7 @@ long FileSize(const std::string& path) {
 // The block every sprite of the sheet gets, after its label line.
 std::vector<std::string> OneSpriteBlock(const TempDir& dir) {
   std::string single = SheetFile(dir, "one.png", {ManySpriteRows()[0]});
-  EXPECT_EQ(RunProcess(GLYPHWRIGHT_PATH, {single}).exit_status, 0);
+  EXPECT_EQ(RunProcess(GlyphwrightPath(), {single}).exitStatus, 0);
   std::vector<std::string> lines = CrLfLines(ReadFile(single + ".a80"));
   EXPECT_GE(lines.size(), 4u);
   return std::vector<std::string>(lines.begin() + 3, lines.end());
@@ -123,7 +126,7 @@ TEST(StopSignal, InTheMiddleOfALongConversion) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     SCOPED_TRACE(strsignal(signal_number));
     unlink(output.c_str());
-    RunningProcess process(GLYPHWRIGHT_PATH, {sheet});
+    RunningProcess process(GlyphwrightPath(), {sheet});
     ASSERT_TRUE(process.WaitForOutput("Loading file"));
     // Past one buffer of lines, and the conversion cannot have ended.
     const long kPast = static_cast<long>(common::OutputFile::kBufferSize);
@@ -164,43 +167,5 @@ TEST(StopSignal, InTheMiddleOfALongConversion) {
   }
 }
 
-// A stop signal that arrived while main code was handing lines over ends
-// the process once the hand-over is done: the line in hand reaches the file
-// whole, with its line end, and nothing after it.
-TEST(StopSignalDeathTest, LateStopEndsAfterTheLineInHand) {
-  constexpr size_t kBufferSize = common::OutputFile::kBufferSize;
-  const std::string kLong(kBufferSize + 1000, 'x');
-  const struct {
-    const char* name;
-    std::vector<std::string> buffered;  // written before the signal
-    std::string in_hand;                // being handed over when it came
-    std::string kept;
-  } kCases[] = {
-      {"a long line straight to the file", {}, kLong, kLong + "\r\n"},
-      {"the buffer flushed for a long line", {"a", "b"}, kLong, "a\r\nb\r\n"},
-      {"the buffer flushed for a short one",
-       {std::string(kBufferSize - 100, 'y')},
-       std::string(200, 'z'),
-       std::string(kBufferSize - 100, 'y') + "\r\n"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    std::string path = dir.File("out.inc");
-    EXPECT_EXIT(
-        {
-          common::OutputFile file;
-          file.Create(path);
-          common::RegisterOutputForSignals(&file);
-          for (const std::string& line : c.buffered) file.WriteLine(line);
-          common::OutputFile::stop_signal = SIGTERM;
-          file.WriteLine(c.in_hand);
-          file.Close();
-          std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGTERM), "");
-    EXPECT_EQ(ReadFile(path), c.kept);
-  }
-}
-
 }  // namespace
+}  // namespace program_tests

@@ -2,6 +2,7 @@
 // no converter output, its picture and JSON, and agreement with the built
 // converters.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,9 +10,11 @@
 
 #include "check/test_sheet.h"
 #include "common/png_decoder.h"
+#include "program_tests/programs.h"
 #include "sprites/test_sheets.h"
 #include "testing/test_util.h"
 
+namespace program_tests {
 namespace {
 
 using check_test::TestSheet;
@@ -50,7 +53,7 @@ TEST(Sheetcheck, EndsWithoutWaitingAndWritesNoConverterOutput) {
   const std::string sheet = dir.File("broken.png");
   WriteFile(sheet, BrokenTiles().Png());
   // Standard input stays open: a wait for Enter would hang.
-  testing_util::RunningProcess run(SHEETCHECK_PATH, {"tiles", sheet});
+  testing_util::RunningProcess run(SheetcheckPath(), {"tiles", sheet});
   ASSERT_TRUE(run.started());
   EXPECT_EQ(run.Wait(), 1);
   EXPECT_EQ(run.out().rfind("error: cell row 1, column 2 (x 16-23, y 8-15) "
@@ -82,8 +85,8 @@ TEST(Sheetcheck, ExitStatuses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-    ProcessResult run = RunProcess(SHEETCHECK_PATH, c.args);
-    EXPECT_EQ(run.exit_status, c.status) << run.out << run.err;
+    ProcessResult run = RunProcess(SheetcheckPath(), c.args);
+    EXPECT_EQ(run.exitStatus, c.status) << run.out << run.err;
     EXPECT_FALSE(testing_util::SanitizerSpoke(run.err)) << run.err;
   }
 }
@@ -92,10 +95,10 @@ TEST(Sheetcheck, AgreesWithTheBuiltConverters) {
   TempDir dir;
   const std::string tiles = dir.File("tiles.png");
   WriteFile(tiles, BrokenTiles().Png());
-  ProcessResult cellhew = RunProcess(CELLHEW_PATH, {tiles});
-  ProcessResult checked = RunProcess(SHEETCHECK_PATH, {"tiles", tiles});
-  EXPECT_EQ(cellhew.exit_status, 1);
-  EXPECT_EQ(checked.exit_status, 1);
+  ProcessResult cellhew = RunProcess(CellhewPath(), {tiles});
+  ProcessResult checked = RunProcess(SheetcheckPath(), {"tiles", tiles});
+  EXPECT_EQ(cellhew.exitStatus, 1);
+  EXPECT_EQ(checked.exitStatus, 1);
   EXPECT_NE(cellhew.out.find("Detected more then 2 colors per char at: 1,2\n"
                              "colors 3\n0 0 62\n1 FFFFFF 1\n2 FFFF 1\n"),
             std::string::npos)
@@ -109,11 +112,12 @@ TEST(Sheetcheck, AgreesWithTheBuiltConverters) {
 
   const std::string sprites = dir.File("sprites.png");
   WriteFile(sprites, BrokenSprites().Png());
-  ProcessResult glyphwright = RunProcess(GLYPHWRIGHT_PATH, {sprites, "/CUTUP"});
+  ProcessResult glyphwright =
+      RunProcess(GlyphwrightPath(), {sprites, "/CUTUP"});
   ProcessResult json =
-      RunProcess(SHEETCHECK_PATH, {"sprites", sprites, "/cutup", "--json"});
-  EXPECT_EQ(glyphwright.exit_status, 1);
-  EXPECT_EQ(json.exit_status, 1);
+      RunProcess(SheetcheckPath(), {"sprites", sprites, "/cutup", "--json"});
+  EXPECT_EQ(glyphwright.exitStatus, 1);
+  EXPECT_EQ(json.exitStatus, 1);
   EXPECT_NE(glyphwright.out.find("wrong color FFFF at 9,4\n"),
             std::string::npos)
       << glyphwright.out;
@@ -128,9 +132,9 @@ TEST(Sheetcheck, AgreesWithTheBuiltConverters) {
   WriteFile(good, TestSheet(32, 16, 0x0000FF).Png());
   for (const std::string kind : {"tiles", "sprites"}) {
     ProcessResult converted =
-        RunProcess(kind == "tiles" ? CELLHEW_PATH : GLYPHWRIGHT_PATH, {good});
-    EXPECT_EQ(converted.exit_status, 0) << converted.out;
-    EXPECT_EQ(RunProcess(SHEETCHECK_PATH, {kind, good}).exit_status, 0);
+        RunProcess(kind == "tiles" ? CellhewPath() : GlyphwrightPath(), {good});
+    EXPECT_EQ(converted.exitStatus, 0) << converted.out;
+    EXPECT_EQ(RunProcess(SheetcheckPath(), {kind, good}).exitStatus, 0);
   }
 }
 
@@ -140,18 +144,32 @@ TEST(Sheetcheck, PictureFile) {
   const std::string picture = dir.File("sheet.check.png");
   WriteFile(sheet, BrokenTiles().Png());
   ProcessResult run =
-      RunProcess(SHEETCHECK_PATH, {"tiles", sheet, "--picture", picture});
-  EXPECT_EQ(run.exit_status, 1);
+      RunProcess(SheetcheckPath(), {"tiles", sheet, "--picture", picture});
+  EXPECT_EQ(run.exitStatus, 1);
   const std::string png = ReadFile(picture);
   common::Image image;
   ASSERT_EQ(common::DecodePng(reinterpret_cast<const uint8_t*>(png.data()),
                               png.size(), &image),
             common::Status::kOk);
   EXPECT_GT(image.width(), 32 * 8);
+  // Nor does it replace the sheet through another name.
+  const std::string link = dir.File("link.png");
+  ASSERT_EQ(symlink(sheet.c_str(), link.c_str()), 0);
+  const std::string before = ReadFile(sheet);
+  ProcessResult linked =
+      RunProcess(SheetcheckPath(), {"tiles", sheet, "--picture", link});
+  EXPECT_EQ(linked.exitStatus, 1);
+  EXPECT_EQ(linked.out.rfind("Picture not written, it would replace the "
+                             "sheet: " +
+                                 link + "\n",
+                             0),
+            0u)
+      << linked.out;
+  EXPECT_EQ(ReadFile(sheet), before);
   // A folder cannot take the picture.
   ProcessResult refused =
-      RunProcess(SHEETCHECK_PATH, {"tiles", sheet, "--picture", dir.path()});
-  EXPECT_EQ(refused.exit_status, 1);
+      RunProcess(SheetcheckPath(), {"tiles", sheet, "--picture", dir.path()});
+  EXPECT_EQ(refused.exitStatus, 1);
   EXPECT_EQ(refused.out.rfind(
                 "Picture could not be written: " + dir.path() + "\n", 0),
             0u)
@@ -172,11 +190,11 @@ TEST(Sheetcheck, PngSuiteRunsWithoutACrash) {
                                    picture},
           std::vector<std::string>{"sprites", sheet, "/CUTRIGHT", "/CUTUP",
                                    "--picture", picture}}) {
-      ProcessResult run = RunProcess(SHEETCHECK_PATH, args);
+      ProcessResult run = RunProcess(SheetcheckPath(), args);
       EXPECT_FALSE(testing_util::SanitizerSpoke(run.err)) << run.err;
-      EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1);
+      EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 1);
       if (name[0] == 'x') {
-        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.exitStatus, 1);
       }
       if (args[2] == "--json") {
         EXPECT_NO_THROW(nlohmann::json::parse(run.out)) << run.out;
@@ -186,3 +204,4 @@ TEST(Sheetcheck, PngSuiteRunsWithoutACrash) {
 }
 
 }  // namespace
+}  // namespace program_tests

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "common/image_loader.h"
+#include "common/platform.h"
+#include "program_tests/programs.h"
 #include "testing/test_util.h"
 
+namespace program_tests {
 namespace {
 
 using testing_util::CrLfLines;
@@ -23,12 +26,15 @@ std::string Example(const std::string& name) {
 
 TEST(TileExamples, CommittedSheetsAreTheDrawnOnes) {
   TempDir dir;
-  ASSERT_EQ(RunProcess(MAKE_TILE_EXAMPLES_PATH, {dir.path()}).exit_status, 0);
+  ASSERT_EQ(RunProcess(MAKE_TILE_EXAMPLES_PATH, {dir.path()}).exitStatus, 0);
   for (const char* name : kSheets) {
     SCOPED_TRACE(name);
     common::Image drawn, committed;
-    ASSERT_EQ(common::LoadImage(dir.File(name), &drawn), common::Status::kOk);
-    ASSERT_EQ(common::LoadImage(Example(name), &committed), common::Status::kOk);
+    ASSERT_EQ(common::LoadImage(common::SystemWorld(), dir.File(name), &drawn),
+              common::Status::kOk);
+    ASSERT_EQ(
+        common::LoadImage(common::SystemWorld(), Example(name), &committed),
+        common::Status::kOk);
     ASSERT_EQ(drawn.width(), committed.width());
     ASSERT_EQ(drawn.height(), committed.height());
     for (int y = 0; y < drawn.height(); ++y) {
@@ -46,8 +52,8 @@ TEST(TileExamples, ConvertToTheExpectedIncludeFiles) {
     SCOPED_TRACE(name);
     std::string sheet = dir.File(name);
     testing_util::WriteFile(sheet, ReadFile(Example(name)));
-    testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, {sheet});
-    EXPECT_EQ(run.exit_status, 0);
+    testing_util::ProcessResult run = RunProcess(CellhewPath(), {sheet});
+    EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, "Loading file " + sheet + "\n");
     std::vector<std::string> lines = CrLfLines(ReadFile(sheet + ".inc"));
     std::vector<std::string> expected =
@@ -61,3 +67,4 @@ TEST(TileExamples, ConvertToTheExpectedIncludeFiles) {
 }
 
 }  // namespace
+}  // namespace program_tests

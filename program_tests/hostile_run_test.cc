@@ -1,26 +1,21 @@
 // Files from anywhere and file systems that refuse: both programs, run as
 // processes, end every such run with their console line, exit status 1 and
-// an output file holding what they wrote before the fault. The loader and
-// both converters take every cut and many flipped bits of a sheet.
+// an output file holding what they wrote before the fault.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "common/output_file.h"
-#include "common/png_decoder.h"
-#include "common/run.h"
-#include "sprites/sprite_conversion.h"
+#include "program_tests/programs.h"
 #include "testing/test_util.h"
-#include "tiles/tile_conversion.h"
 
-namespace common {
+namespace program_tests {
 namespace {
 
+using testing_util::Colour;
 using testing_util::CrLfLines;
 using testing_util::EncodePng;
 using testing_util::FileExists;
@@ -38,25 +33,25 @@ struct ProgramUnderTest {
   const char* path;
   const char* extension;
   const char* header;
-  const char* sheet_line;  // after "Loading file" for the 16 x 16 sheet
+  const char* sheetLine;  // after "Loading file" for the 16 x 16 sheet
 };
 
 const ProgramUnderTest kPrograms[] = {
-    {CELLHEW_PATH, ".inc", ";tileset: ", nullptr},
-    {GLYPHWRIGHT_PATH, ".a80", ";spriteset: ", "16x16"},
+    {CellhewPath(), ".inc", ";tileset: ", nullptr},
+    {GlyphwrightPath(), ".a80", ";spriteset: ", "16x16"},
 };
 
 // White: one colour a cell for the tiles, light pixels for the sprites.
 std::string WhiteSheet(int width, int height) {
-  return RgbPng(width, height,
-                std::vector<Colour>(static_cast<size_t>(width) * height,
-                                    0xFFFFFF));
+  return RgbPng(
+      width, height,
+      std::vector<Colour>(static_cast<size_t>(width) * height, 0xFFFFFF));
 }
 
 std::string OneBitGrey(int width, int height) {
   PngLayout layout;
-  layout.colour_type = 0;
-  layout.bit_depth = 1;
+  layout.colourType = 0;
+  layout.bitDepth = 1;
   layout.width = width;
   layout.height = height;
   layout.samples.assign(static_cast<size_t>(width) * height, 1);
@@ -163,8 +158,8 @@ TEST(HostileRun, EachEndsWithItsLineAndStatusOne) {
       std::string expected = "Loading file " + input + "\n";
       for (std::string line : c.lines) {
         if (line == kSheetLine) {
-          if (program.sheet_line == nullptr) continue;
-          line = program.sheet_line;
+          if (program.sheetLine == nullptr) continue;
+          line = program.sheetLine;
         }
         size_t at = line.find("%in");
         if (at != std::string::npos) line.replace(at, 3, input);
@@ -173,7 +168,7 @@ TEST(HostileRun, EachEndsWithItsLineAndStatusOne) {
         expected += line + "\n";
       }
       EXPECT_EQ(run.out, expected);
-      EXPECT_EQ(run.exit_status, 1);
+      EXPECT_EQ(run.exitStatus, 1);
       struct stat st;
       switch (c.kept) {
         case Kept::kHeaderOnly: {
@@ -210,7 +205,7 @@ TEST(HostileRun, WriteRefusedMidwayKeepsWhatWasWritten) {
     std::string input = dir.File("big.png");
     std::string output = input + program.extension;
     WriteFile(input, WhiteSheet(256, 256));
-    ASSERT_EQ(RunProcess(program.path, {input}).exit_status, 0);
+    ASSERT_EQ(RunProcess(program.path, {input}).exitStatus, 0);
     std::string complete = ReadFile(output);
     ASSERT_GT(complete.size(), 3 * static_cast<size_t>(kLimit));
 
@@ -236,110 +231,5 @@ TEST(HostileRun, WriteRefusedMidwayKeepsWhatWasWritten) {
   }
 }
 
-// The converters on a decoded (or refused) image, console and output in
-// memory; the output must hold whole lines.
-void ConvertBoth(const std::string& bytes, Image* image) {
-  for (Converter convert : {tiles::ConvertTiles, sprites::ConvertSprites}) {
-    RunContext context;
-    context.setName = "cut";
-    context.options.cutUp = context.options.cutRight = true;
-    context.image = std::move(*image);
-    context.image.BeginPixelReading();
-    std::istringstream in;
-    std::ostringstream out;
-    Console console(in, out);
-    std::string text;
-    OutputFile output;
-    output.CaptureTo(&text);
-    context.output = &output;
-    context.console = &console;
-    convert(context);
-    EXPECT_EQ(output.Close(), Status::kOk);
-    if (!text.empty()) {
-      ASSERT_EQ(text.substr(text.size() - 2), "\r\n") << bytes.size();
-    }
-    context.image.EndPixelReading();
-    *image = std::move(context.image);
-  }
-}
-
-// A black and white noise sheet: every cell fits the tiles, every pixel
-// fits the sprites, and no row begins with a marker.
-std::vector<Colour> Noise(int width, int height) {
-  std::mt19937 random(7);
-  std::vector<Colour> pixels;
-  for (int i = 0; i < width * height; ++i) {
-    pixels.push_back(random() & 1 ? 0xFFFFFF : 0x000000);
-  }
-  return pixels;
-}
-
-TEST(HostileBytes, EveryCutKeepsAPrefixOfTheRows) {
-  const int kSide = 48;
-  std::vector<Colour> pixels = Noise(kSide, kSide);
-  for (bool interlaced : {false, true}) {
-    SCOPED_TRACE(interlaced ? "interlaced" : "plain");
-    std::string png = RgbPng(kSide, kSide, pixels, interlaced);
-    // The end of the last image data chunk, before its checksum.
-    size_t data_end = png.rfind("IEND") - 8;
-    bool damaged_seen = false;
-    for (size_t cut = 0; cut < png.size(); ++cut) {
-      std::string bytes = png.substr(0, cut);
-      Image image;
-      Status status = DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                bytes.size(), &image);
-      if (status == Status::kLoadFailed) {
-        // Once the header is read, later cuts never fail outright.
-        ASSERT_FALSE(damaged_seen) << cut;
-        ASSERT_EQ(image.width(), 0);
-      } else {
-        damaged_seen = true;
-        if (cut < data_end) {
-          ASSERT_NE(status, Status::kOk) << "cut " << cut;
-        }
-        ASSERT_EQ(image.width(), kSide);
-        ASSERT_EQ(image.height(), kSide);
-        if (!interlaced) {
-          // Whole rows come through, then black; a decoded row never lies.
-          for (int p = 0; p < kSide * kSide; ++p) {
-            Colour read = image.PixelColour(p % kSide, p / kSide);
-            if (read != 0) {
-              ASSERT_EQ(read, pixels[p]) << "cut " << cut;
-            }
-          }
-        }
-      }
-      ConvertBoth(bytes, &image);
-    }
-    EXPECT_TRUE(damaged_seen);
-  }
-}
-
-TEST(HostileBytes, FlippedBitsNeverBreakTheRun) {
-  std::vector<Colour> pixels = Noise(40, 24);
-  std::mt19937 random(11);
-  for (bool interlaced : {false, true}) {
-    std::string png = RgbPng(40, 24, pixels, interlaced);
-    for (int round = 0; round < 400; ++round) {
-      std::string bytes = png;
-      int flips = 1 + static_cast<int>(random() % 4);
-      for (int f = 0; f < flips; ++f) {
-        // Past the signature, which only tells PNG from not-PNG.
-        size_t at = 8 + random() % (bytes.size() - 8);
-        bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
-      }
-      Image image;
-      Status status = DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                bytes.size(), &image);
-      ASSERT_TRUE(status == Status::kOk || status == Status::kDamagedData ||
-                  status == Status::kLoadFailed);
-      ASSERT_EQ(status == Status::kLoadFailed, image.width() == 0);
-      ASSERT_LE(image.width(), kMaxImageSide);
-      ASSERT_LE(image.height(), kMaxImageSide);
-      ConvertBoth(bytes, &image);
-    }
-  }
-}
-
 }  // namespace
-}  // namespace common
+}  // namespace program_tests

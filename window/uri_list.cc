@@ -1,10 +1,12 @@
-#include "common/uri_list.h"
+#include "window/uri_list.h"
 
 #include <optional>
 
 #include "common/text_format.h"
 
-namespace common {
+namespace window {
+
+using common::UpperCased;
 
 namespace {
 
@@ -77,4 +79,4 @@ std::vector<std::string> FilePathsOfUriList(std::string_view text) {
   return paths;
 }
 
-}  // namespace common
+}  // namespace window

@@ -1,13 +1,13 @@
 // Turns the file list a desktop drag delivers (a text/uri-list) into the
 // plain local paths it names, in order.
-#ifndef COMMON_URI_LIST_H_
-#define COMMON_URI_LIST_H_
+#ifndef WINDOW_URI_LIST_H_
+#define WINDOW_URI_LIST_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace common {
+namespace window {
 
 // One entry per line (LF or CR LF; the last line needs no line end). Kept:
 // "file:///p", "file://localhost/p" and "file:/p" (scheme and host in any
@@ -18,6 +18,6 @@ namespace common {
 // it is.
 std::vector<std::string> FilePathsOfUriList(std::string_view text);
 
-}  // namespace common
+}  // namespace window
 
-#endif  // COMMON_URI_LIST_H_
+#endif  // WINDOW_URI_LIST_H_

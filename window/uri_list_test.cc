@@ -1,8 +1,8 @@
-#include "common/uri_list.h"
+#include "window/uri_list.h"
 
 #include <gtest/gtest.h>
 
-namespace common {
+namespace window {
 namespace {
 
 using Paths = std::vector<std::string>;
@@ -48,4 +48,4 @@ TEST(FilePathsOfUriList, Cases) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace window

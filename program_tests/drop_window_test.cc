@@ -1,8 +1,6 @@
 // The drop window in a real X server: both programs started without
 // parameters, driven by real drags (our own XDND source) and XTest clicks.
 // Skipped where DISPLAY is unset; the test command starts Xvfb for them.
-#include "common/drop_window.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,12 +8,18 @@
 #include <vector>
 
 #include "common/colour.h"
+#include "program_tests/programs.h"
 #include "testing/test_util.h"
 #include "testing/x_session.h"
 
-namespace common {
+namespace program_tests {
 namespace {
 
+using common::BlueOf;
+using common::Colour;
+using common::GreenOf;
+using common::RedOf;
+using testing_util::ColourFrom;
 using testing_util::CrLfLines;
 using testing_util::FileExists;
 using testing_util::IsCreationLine;
@@ -162,7 +166,7 @@ void ExpectDropConverts(XSession& x, const char* program,
   testing_util::ProcessResult drag =
       Drag(x, window, "text/uri-list", "XdndActionMove",
            FileUri(first) + "\r\n" + FileUri(second) + "\r\n");
-  EXPECT_EQ(drag.exit_status, 0) << drag.out;
+  EXPECT_EQ(drag.exitStatus, 0) << drag.out;
   EXPECT_EQ(drag.out, kAcceptedAndFinished);
   EXPECT_EQ(running.Wait(), 0);
   EXPECT_TRUE(x.WaitForNoWindow(kCaption));
@@ -177,7 +181,7 @@ void ExpectDropConverts(XSession& x, const char* program,
   std::vector<std::string> args = {first};
   args.insert(args.end(), extra_flags.begin(), extra_flags.end());
   testing_util::ProcessResult command_line = RunProcess(program, args);
-  ASSERT_EQ(command_line.exit_status, 0) << command_line.out;
+  ASSERT_EQ(command_line.exitStatus, 0) << command_line.out;
   EXPECT_EQ(LinesWithoutDate(dropped),
             LinesWithoutDate(ReadFile(first + extension)));
 }
@@ -186,19 +190,19 @@ TEST_F(DropWindowTest, TileWindowConvertsTheFirstDroppedFile) {
   TempDir dir;
   WriteFile(dir.File(kFirstName), TileSheet());
   WriteFile(dir.File(kSecondName), TileSheet());
-  RunningProcess cellhew("/usr/bin/env", DropMode(CELLHEW_PATH), dir.path());
+  RunningProcess cellhew("/usr/bin/env", DropMode(CellhewPath()), dir.path());
   Window window = Start(cellhew);
   ASSERT_NE(window, 0u);
-  ExpectDropConverts(x_, CELLHEW_PATH, TileSheet(), {}, ".inc", cellhew, window,
-                     dir);
+  ExpectDropConverts(x_, CellhewPath(), TileSheet(), {}, ".inc", cellhew,
+                     window, dir);
 }
 
 // A dropped folder becomes the input path like any file; loading it fails.
 TEST_F(DropWindowTest, DroppedFolderIsAnImageThatCannotBeLoaded) {
   TempDir dir;
   std::string folder = dir.File("sheets");
-  ASSERT_EQ(RunProcess("/bin/mkdir", {folder}).exit_status, 0);
-  RunningProcess cellhew("/usr/bin/env", DropMode(CELLHEW_PATH), dir.path());
+  ASSERT_EQ(RunProcess("/bin/mkdir", {folder}).exitStatus, 0);
+  RunningProcess cellhew("/usr/bin/env", DropMode(CellhewPath()), dir.path());
   Window window = Start(cellhew);
   ASSERT_NE(window, 0u);
   testing_util::ProcessResult drag =
@@ -210,11 +214,7 @@ TEST_F(DropWindowTest, DroppedFolderIsAnImageThatCannotBeLoaded) {
 }
 
 TEST_F(DropWindowTest, CloseEndsWithoutOutput) {
-  std::vector<const char*> programs = {CELLHEW_PATH};
-#ifdef GLYPHWRIGHT_PATH
-  programs.push_back(GLYPHWRIGHT_PATH);
-#endif
-  for (const char* program : programs) {
+  for (const char* program : {CellhewPath(), GlyphwrightPath()}) {
     TempDir dir;
     RunningProcess running("/usr/bin/env", DropMode(program), dir.path());
     Window window = Start(running);
@@ -231,13 +231,13 @@ TEST_F(DropWindowTest, CloseEndsWithoutOutput) {
 TEST_F(DropWindowTest, OtherDataIsRefusedAndTheWindowWaits) {
   TempDir dir;
   WriteFile(dir.File(kFirstName), TileSheet());
-  RunningProcess cellhew("/usr/bin/env", DropMode(CELLHEW_PATH), dir.path());
+  RunningProcess cellhew("/usr/bin/env", DropMode(CellhewPath()), dir.path());
   Window window = Start(cellhew);
   ASSERT_NE(window, 0u);
   std::string uri = FileUri(dir.File(kFirstName));
   testing_util::ProcessResult drag =
       Drag(x_, window, "text/plain", "XdndActionCopy", uri);
-  EXPECT_EQ(drag.exit_status, 2) << drag.out;
+  EXPECT_EQ(drag.exitStatus, 2) << drag.out;
   EXPECT_EQ(drag.out, "status accept=0 action=None\n");
 
   // Still waiting: the window stays, and a file list is still taken.
@@ -250,13 +250,13 @@ TEST_F(DropWindowTest, OtherDataIsRefusedAndTheWindowWaits) {
 
 TEST_F(DropWindowTest, ListWithoutLocalFilesIsRefusedAtTheDrop) {
   TempDir dir;
-  RunningProcess cellhew("/usr/bin/env", DropMode(CELLHEW_PATH), dir.path());
+  RunningProcess cellhew("/usr/bin/env", DropMode(CellhewPath()), dir.path());
   Window window = Start(cellhew);
   ASSERT_NE(window, 0u);
   testing_util::ProcessResult drag =
       Drag(x_, window, "text/uri-list", "XdndActionCopy",
            "http://example.org/a.png\r\n");
-  EXPECT_EQ(drag.exit_status, 1);
+  EXPECT_EQ(drag.exitStatus, 1);
   EXPECT_EQ(drag.out,
             "status accept=1 action=XdndActionCopy\n"
             "request text/uri-list\n"
@@ -375,7 +375,7 @@ class DropWindowLooks : public DropWindowTest {
 };
 
 TEST_F(DropWindowLooks, TileWindow) {
-  WindowShot shot = LookAt(CELLHEW_PATH);
+  WindowShot shot = LookAt(CellhewPath());
   ASSERT_EQ(shot.width, 400);
   ASSERT_EQ(shot.height, 200);
   ExpectTexts(shot, {{60, 10}, {10, 25}, {10, 50}, {90, 180}});
@@ -394,18 +394,16 @@ TEST(DropWindowWithoutDisplay, SaysSoAndEndsWithStatusOne) {
     const char* display;  // nullptr: unset
     const char* line;
   } kCases[] = {
-      {CELLHEW_PATH, nullptr,
+      {CellhewPath(), nullptr,
        "Drop window could not be shown (no display is set); use the command "
        "line instead: cellhew filename.png\n"},
-      {CELLHEW_PATH, ":4093",
+      {CellhewPath(), ":4093",
        "Drop window could not be shown (cannot open display \":4093\"); use "
        "the command line instead: cellhew filename.png\n"},
-#ifdef GLYPHWRIGHT_PATH
-      {GLYPHWRIGHT_PATH, nullptr,
+      {GlyphwrightPath(), nullptr,
        "Drop window could not be shown (no display is set); use the command "
        "line instead: glyphwright filename.png [/HIGH] [/LENGTH] [/CUTUP] "
        "[/CUTRIGHT] [/ANDOR]\n"},
-#endif
   };
   for (const auto& c : kCases) {
     TempDir dir;
@@ -421,12 +419,48 @@ TEST(DropWindowWithoutDisplay, SaysSoAndEndsWithStatusOne) {
   }
 }
 
+// A copy of the program in a folder of its own finds no module beside it,
+// or the one the case puts there: the line names the loader's reason, and
+// the program ends with status 1 before anything else happens.
+TEST(DropWindowModule, OneThatCannotBeLoadedIsReported) {
+  const std::string other_library = ReadFile(OTHER_LIBRARY_PATH);
+  ASSERT_FALSE(other_library.empty());
+  const struct {
+    const char* name;
+    std::string module;  // the file's bytes; none when empty
+    const char* reason;  // after the module's path
+  } kCases[] = {
+      {"missing", "",
+       ": cannot open shared object file: No such file or "
+       "directory"},
+      {"not a shared object", std::string(100, 'x'), ": invalid ELF header"},
+      {"another library", other_library,
+       ": undefined symbol: DropWindowEntry1"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(RunProcess("/bin/mkdir",
+                         {"-p", dir.File("bin"), dir.File(WINDOW_MODULE_DIR)})
+                  .exitStatus,
+              0);
+    std::string module = dir.File(WINDOW_MODULE_DIR "/drop-window.so");
+    if (!c.module.empty()) WriteFile(module, c.module);
+    std::string program = dir.File("bin/cellhew");
+    ASSERT_EQ(RunProcess("/bin/cp", {CellhewPath(), program}).exitStatus, 0);
+    RunningProcess running(program, {}, dir.path());
+    EXPECT_EQ(running.Wait(), 1);
+    EXPECT_EQ(running.out(), "Drop window could not be shown (" + module +
+                                 c.reason +
+                                 "); use the command line instead: cellhew "
+                                 "filename.png\n");
+  }
+}
+
 // ---- The sprite variant ----------------------------------------------------
 
-#ifdef GLYPHWRIGHT_PATH
-
 TEST_F(DropWindowLooks, SpriteWindow) {
-  WindowShot shot = LookAt(GLYPHWRIGHT_PATH);
+  WindowShot shot = LookAt(GlyphwrightPath());
   ASSERT_EQ(shot.width, 400);
   ASSERT_EQ(shot.height, 200);
   ExpectTexts(shot, {{60, 10},
@@ -481,7 +515,7 @@ TEST_F(DropWindowTest, SpriteWindowRunsWithTheTickedBoxes) {
     for (const auto& flags : flag_sets) {
       std::vector<std::string> args = {dir.File("s.png")};
       args.insert(args.end(), flags.begin(), flags.end());
-      ASSERT_EQ(RunProcess(GLYPHWRIGHT_PATH, args).exit_status, 0);
+      ASSERT_EQ(RunProcess(GlyphwrightPath(), args).exitStatus, 0);
       outputs.push_back(LinesWithoutDate(ReadFile(dir.File("s.png.a80"))));
     }
     for (size_t i = 1; i < outputs.size(); ++i) {
@@ -495,7 +529,7 @@ TEST_F(DropWindowTest, SpriteWindowRunsWithTheTickedBoxes) {
   TempDir dir;
   WriteFile(dir.File(kFirstName), SpriteSheet());
   WriteFile(dir.File(kSecondName), SpriteSheet());
-  RunningProcess glyphwright("/usr/bin/env", DropMode(GLYPHWRIGHT_PATH),
+  RunningProcess glyphwright("/usr/bin/env", DropMode(GlyphwrightPath()),
                              dir.path());
   Window window = Start(glyphwright);
   ASSERT_NE(window, 0u);
@@ -503,11 +537,9 @@ TEST_F(DropWindowTest, SpriteWindowRunsWithTheTickedBoxes) {
   x_.Click(window, 310, 160);  // And Or
   x_.Click(window, 310, 80);   // Height, ticked
   x_.Click(window, 310, 80);   // and unticked again
-  ExpectDropConverts(x_, GLYPHWRIGHT_PATH, SpriteSheet(), {"/CUTUP", "/ANDOR"},
+  ExpectDropConverts(x_, GlyphwrightPath(), SpriteSheet(), {"/CUTUP", "/ANDOR"},
                      ".a80", glyphwright, window, dir);
 }
 
-#endif  // GLYPHWRIGHT_PATH
-
 }  // namespace
-}  // namespace common
+}  // namespace program_tests

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "program_tests/programs.h"
 #include "sprites/test_sheets.h"
 #include "testing/test_util.h"
 
+namespace program_tests {
 namespace {
 
 using testing_util::BodyLines;
@@ -36,7 +38,7 @@ ProcessResult RunGlyphwright(const std::string& sheet, const Lines& flags,
                              const std::string& input = "") {
   Lines args = {sheet};
   args.insert(args.end(), flags.begin(), flags.end());
-  return RunProcess(GLYPHWRIGHT_PATH, args, input);
+  return RunProcess(GlyphwrightPath(), args, input);
 }
 
 // The worked example's body with /CUTRIGHT /CUTUP /HIGH /LENGTH.
@@ -92,7 +94,7 @@ TEST(Glyphwright, WorkedExample) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.flags));
     ProcessResult run = RunGlyphwright(sheet, c.flags);
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, "Loading file " + sheet + "\n" + c.console);
     EXPECT_EQ(CheckedBody(sheet + ".a80", "demo"), c.body);
   }
@@ -108,7 +110,7 @@ TEST(Glyphwright, FlagsInAnyCaseAndOrder) {
   for (const Lines& flags : orders) {
     SCOPED_TRACE(testing::PrintToString(flags));
     ProcessResult run = RunGlyphwright(sheet, flags);
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(CheckedBody(sheet + ".a80", "demo"), TrimmedDemoBody());
   }
 }
@@ -132,7 +134,7 @@ TEST(Glyphwright, WrongParameterCreatesNoFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.flags));
     ProcessResult run = RunGlyphwright(sheet, c.flags, "\n");
-    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "Wrong parameter: " + c.shown + "\n");
     EXPECT_FALSE(FileExists(sheet + ".a80"));
   }
@@ -150,7 +152,7 @@ TEST(Glyphwright, WrongColourInTheThirdSprite) {
                                   "MEEEEEEE",  //
                                   "DEEEEEEE"});
   ProcessResult run = RunGlyphwright(sheet, {"/length"}, "\n");
-  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, "Loading file " + sheet +
                          "\n1x8\n1x8\n2x8\nwrong color FFFF at 3,5\n");
   EXPECT_EQ(CheckedBody(sheet + ".a80", "stop"),
@@ -166,7 +168,7 @@ TEST(Glyphwright, ImageThatCannotBeLoaded) {
   for (const std::string& path : {not_png, dir.File("missing.png")}) {
     SCOPED_TRACE(path);
     ProcessResult run = RunGlyphwright(path, {"/CUTUP"});
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "Loading file " + path +
                            "\nImage could not be loaded: " + path + "\n");
     EXPECT_TRUE(
@@ -206,7 +208,7 @@ TEST(Glyphwright, AssemblerTakesTheOutputAsWritten) {
                                   "LEEEEEEEEEEEEEED"});
   ProcessResult run =
       RunGlyphwright(sheet, {"/HIGH", "/LENGTH", "/CUTRIGHT", "/ANDOR"});
-  ASSERT_EQ(run.exit_status, 0);
+  ASSERT_EQ(run.exitStatus, 0);
   Lines body = CheckedBody(sheet + ".a80", "ship");
   std::string expected = DbBytes(body);
   ASSERT_EQ(expected.size(), 2u + 2 * 3 * 2 + 2 + 2 * 2);
@@ -215,7 +217,7 @@ TEST(Glyphwright, AssemblerTakesTheOutputAsWritten) {
       << "the assembler pasmo is not installed (" << PASMO_PATH << ")";
   ProcessResult assembled =
       RunProcess(PASMO_PATH, {"--bin", sheet + ".a80", binary});
-  ASSERT_EQ(assembled.exit_status, 0) << assembled.out << assembled.err;
+  ASSERT_EQ(assembled.exitStatus, 0) << assembled.out << assembled.err;
   EXPECT_EQ(ReadFile(binary), expected);
 }
 
@@ -226,7 +228,7 @@ TEST(Glyphwright, LabelsOfASheetNameWithASpaceAndAHyphenAssemble) {
   std::string sheet =
       WriteSheet(dir, "my hero-2.png", sprites_test::DemoRows());
   ProcessResult run = RunGlyphwright(sheet, {});
-  ASSERT_EQ(run.exit_status, 0) << run.out;
+  ASSERT_EQ(run.exitStatus, 0) << run.out;
   Lines body = CheckedBody(sheet + ".a80", "my hero-2");
   ASSERT_EQ(body.size(), 7u);
   EXPECT_EQ(body[0], "my_hero_2_000");
@@ -238,7 +240,7 @@ TEST(Glyphwright, LabelsOfASheetNameWithASpaceAndAHyphenAssemble) {
             "\tdw my_hero_2_000, my_hero_2_001\n\tend\n");
   ProcessResult assembled =
       RunProcess(PASMO_PATH, {"game.asm", "game.bin"}, "", dir.path());
-  ASSERT_EQ(assembled.exit_status, 0) << assembled.out << assembled.err;
+  ASSERT_EQ(assembled.exitStatus, 0) << assembled.out << assembled.err;
   std::string expected = DbBytes(body);
   expected += std::string("\x00\x00\x0C\x00", 4);
   EXPECT_EQ(ReadFile(dir.File("game.bin")), expected);
@@ -261,7 +263,7 @@ TEST(Glyphwright, PngSuiteRunsWithoutACrash) {
       ASSERT_EQ(run.out.compare(0, loading.size(), loading), 0) << run.out;
       std::string rest = run.out.substr(loading.size());
       if (name[0] == 'x') {
-        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.exitStatus, 1);
         bool reported =
             rest.rfind("Image could not be loaded: " + sheet + "\n", 0) == 0 ||
             rest.rfind(
@@ -270,11 +272,11 @@ TEST(Glyphwright, PngSuiteRunsWithoutACrash) {
                     sheet + "\n",
                 0) == 0;
         EXPECT_TRUE(reported) << run.out;
-      } else if (run.exit_status == 1) {
+      } else if (run.exitStatus == 1) {
         // A sound file fails only at a pixel of no class.
         EXPECT_NE(rest.find("wrong color "), std::string::npos) << run.out;
       } else {
-        EXPECT_EQ(run.exit_status, 0) << run.out;
+        EXPECT_EQ(run.exitStatus, 0) << run.out;
       }
       EXPECT_GE(CrLfLines(ReadFile(sheet + ".a80")).size(), 2u);
     }
@@ -282,3 +284,4 @@ TEST(Glyphwright, PngSuiteRunsWithoutACrash) {
 }
 
 }  // namespace
+}  // namespace program_tests

@@ -1,0 +1,42 @@
+// The outside world of a run as a plain table of functions: the image file
+// read whole, the output file created, written and closed, and the local
+// clock. The programs run in the system's world (SystemWorld in
+// platform.h); tests and the fuzzer in one held in memory.
+#ifndef COMMON_WORLD_H_
+#define COMMON_WORLD_H_
+
+#include <cstddef>
+#include <string>
+
+#include "common/text_format.h"
+
+namespace common {
+
+// Failures come back as the system's error numbers (errno values), so that
+// a caller can say why.
+struct World {
+  void* context;  // handed back to every function
+
+  // Reads the regular file at path whole into *bytes: 0, or the error
+  // number that says why it cannot.
+  int (*readFile)(void* context, const std::string& path, std::string* bytes);
+
+  // Creates the file for writing, emptying an existing one: its handle (0
+  // or more), or minus the error number that says why it cannot.
+  int (*createFile)(void* context, const std::string& path);
+
+  // Writes all n bytes; false when any of them is refused. This and
+  // closeFile may be called from a stop signal's handler: the system's are
+  // safe there.
+  bool (*writeFile)(void* context, int handle, const char* data, size_t n);
+
+  // Closes the handle; false when the close reports a failed write.
+  bool (*closeFile)(void* context, int handle);
+
+  // The local date and time now, to the second.
+  Moment (*now)(void* context);
+};
+
+}  // namespace common
+
+#endif  // COMMON_WORLD_H_

@@ -1,0 +1,90 @@
+#include "testing/memory_world.h"
+
+#include <cerrno>
+#include <sstream>
+
+#include "common/console.h"
+
+namespace testing_util {
+
+MemoryWorld::MemoryWorld()
+    : world_{this, ReadFile, CreateFile, WriteFile, CloseFile, Now} {}
+
+void MemoryWorld::AddFile(const std::string& path, std::string bytes) {
+  files_[path] = std::move(bytes);
+}
+
+const std::string* MemoryWorld::File(const std::string& path) const {
+  auto found = files_.find(path);
+  return found == files_.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> MemoryWorld::Paths() const {
+  std::vector<std::string> paths;
+  for (const auto& file : files_) paths.push_back(file.first);
+  return paths;
+}
+
+int MemoryWorld::ReadFile(void* self, const std::string& path,
+                          std::string* bytes) {
+  const std::string* file = static_cast<MemoryWorld*>(self)->File(path);
+  if (file == nullptr) {
+    bytes->clear();
+    return ENOENT;
+  }
+  *bytes = *file;
+  return 0;
+}
+
+int MemoryWorld::CreateFile(void* self, const std::string& path) {
+  auto* world = static_cast<MemoryWorld*>(self);
+  if (world->refused_.count(path) != 0) return -EACCES;
+  world->files_[path].clear();
+  world->handles_.push_back(path);
+  return static_cast<int>(world->handles_.size() - 1);
+}
+
+bool MemoryWorld::WriteFile(void* self, int handle, const char* data,
+                            size_t n) {
+  auto* world = static_cast<MemoryWorld*>(self);
+  size_t room = world->writeLimit_ - world->written_;
+  size_t taken = n < room ? n : room;
+  world->files_[world->handles_.at(static_cast<size_t>(handle))].append(data,
+                                                                        taken);
+  world->written_ += taken;
+  return taken == n;
+}
+
+bool MemoryWorld::CloseFile(void*, int) { return true; }
+
+common::Moment MemoryWorld::Now(void* self) {
+  return static_cast<MemoryWorld*>(self)->now;
+}
+
+namespace {
+
+common::Status NoWindow(const common::DropPage&, common::Console& console,
+                        std::string*, common::RunOptions*) {
+  console.Line("no drop window in memory");
+  return common::Status::kWindowFailed;
+}
+
+}  // namespace
+
+MemoryRun RunInMemory(const common::Program& program,
+                      const std::vector<std::string>& parameters,
+                      MemoryWorld* world, const std::string& input,
+                      common::DropFront drop_front) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  common::Console console(in, out);
+  MemoryRun run;
+  run.exitStatus = common::RunProgram(
+      program, parameters, console,
+      drop_front != nullptr ? drop_front : NoWindow, world->world());
+  run.console = out.str();
+  std::getline(in, run.unreadInput, '\0');
+  return run;
+}
+
+}  // namespace testing_util

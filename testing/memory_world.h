@@ -1,0 +1,79 @@
+// A whole run of a program inside the test process: files are strings in a
+// MemoryWorld, the clock stands still, the console reads and writes strings.
+// The fuzzer and every test that runs a conversion in memory go through
+// RunInMemory.
+#ifndef TESTING_MEMORY_WORLD_H_
+#define TESTING_MEMORY_WORLD_H_
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/run.h"
+#include "common/world.h"
+
+namespace testing_util {
+
+// The moment the clock of a MemoryWorld shows unless told otherwise: the
+// header's line ";auto created 2024/02/29 23:59:58".
+constexpr common::Moment kFixedMoment = {2024, 2, 29, 23, 59, 58};
+
+class MemoryWorld {
+ public:
+  MemoryWorld();
+  MemoryWorld(const MemoryWorld&) = delete;
+  MemoryWorld& operator=(const MemoryWorld&) = delete;
+
+  // The world to run in; valid as long as this object.
+  const common::World& world() const { return world_; }
+
+  void AddFile(const std::string& path, std::string bytes);
+  // The file's bytes; nullptr when there is no such file.
+  const std::string* File(const std::string& path) const;
+  // The paths of every file, added or created, in order.
+  std::vector<std::string> Paths() const;
+
+  // Creating a file at path fails (EACCES).
+  void RefuseCreate(const std::string& path) { refused_.insert(path); }
+  // The written files fill up after this many bytes in all: a write that
+  // would pass the limit keeps the bytes up to it and fails, like a full
+  // disk (ENOSPC).
+  void LimitWrites(size_t bytes) { writeLimit_ = bytes; }
+
+  common::Moment now = kFixedMoment;
+
+ private:
+  static int ReadFile(void* self, const std::string& path, std::string* bytes);
+  static int CreateFile(void* self, const std::string& path);
+  static bool WriteFile(void* self, int handle, const char* data, size_t n);
+  static bool CloseFile(void* self, int handle);
+  static common::Moment Now(void* self);
+
+  common::World world_;
+  std::map<std::string, std::string> files_;
+  std::vector<std::string> handles_;  // the path of each handle given out
+  std::set<std::string> refused_;
+  size_t writeLimit_ = static_cast<size_t>(-1);
+  size_t written_ = 0;
+};
+
+struct MemoryRun {
+  int exitStatus;
+  std::string console;      // everything printed, line ends as "\n"
+  std::string unreadInput;  // the console input the run left unread
+};
+
+// Runs the program in the world with the parameters (those after the
+// program's own path), input as the console's input (an empty input ends
+// every wait for Enter at once). Without parameters drop_front stands in
+// for the drop window; none given, drop mode fails like a missing display.
+MemoryRun RunInMemory(const common::Program& program,
+                      const std::vector<std::string>& parameters,
+                      MemoryWorld* world, const std::string& input = "",
+                      common::DropFront drop_front = nullptr);
+
+}  // namespace testing_util
+
+#endif  // TESTING_MEMORY_WORLD_H_
