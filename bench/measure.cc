@@ -141,14 +141,22 @@ int main(int argc, char** argv) {
   if (argc < 5) {
     std::fprintf(
         stderr,
-        "Usage: measure [--aim RATIO] RUNS SHEET BASELINE PROGRAM [FLAG...]\n");
+        "Usage: measure [--aim RATIO] RUNS SHEET BASELINE PROGRAM [WORD...]\n"
+        "  (the sheet follows PROGRAM, or replaces a WORD {})\n");
     return 2;
   }
   int runs = std::atoi(argv[1]);
   std::string sheet = argv[2];
   std::vector<std::string> baseline = {argv[3], sheet};
-  std::vector<std::string> program = {argv[4], sheet};
-  for (int i = 5; i < argc; ++i) program.push_back(argv[i]);
+  // The sheet follows the program, or stands where "{}" does among its
+  // words ("sheetcheck tiles {}").
+  std::vector<std::string> program = {argv[4]};
+  bool placed = false;
+  for (int i = 5; i < argc; ++i) {
+    placed |= std::string(argv[i]) == "{}";
+    program.push_back(std::string(argv[i]) == "{}" ? sheet : argv[i]);
+  }
+  if (!placed) program.insert(program.begin() + 1, sheet);
   long width, height, file_bytes;
   if (runs < 1 || !PngSize(sheet, &width, &height, &file_bytes)) {
     std::fprintf(stderr, "need RUNS >= 1 and a PNG sheet\n");

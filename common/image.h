@@ -26,6 +26,7 @@ class Image {
   static constexpr int kRed = 0;
   static constexpr int kGreen = 1;
   static constexpr int kBlue = 2;
+  static constexpr int kAlpha = 3;  // 255 as filler without an alpha channel
 
   Image() = default;
 
@@ -45,6 +46,13 @@ class Image {
   // never part of the value.
   Colour PixelColour(int x, int y) const {
     return StoredColour(Row(y) + static_cast<size_t>(x) * kBytesPerPixel);
+  }
+
+  // The alpha of the pixel at (x, y), under the same bounds: 0 fully
+  // transparent, 255 opaque; 255 for every pixel of an image decoded
+  // without alpha.
+  uint8_t PixelAlpha(int x, int y) const {
+    return Row(y)[static_cast<size_t>(x) * kBytesPerPixel + kAlpha];
   }
 
   // The colour value of one stored pixel, for callers that walk a row

@@ -14,4 +14,13 @@ Status LoadImage(const World& world, const std::string& path, Image* image) {
                    image);
 }
 
+std::string LoadFailedLine(std::string_view path) {
+  return "Image could not be loaded: " + std::string(path);
+}
+
+std::string DamagedDataLine(std::string_view path) {
+  return "Image data is damaged, pixels after the damage read black: " +
+         std::string(path);
+}
+
 }  // namespace common

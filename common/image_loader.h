@@ -4,6 +4,7 @@
 #define COMMON_IMAGE_LOADER_H_
 
 #include <string>
+#include <string_view>
 
 #include "common/image.h"
 #include "common/status.h"
@@ -13,6 +14,10 @@ namespace common {
 
 // As DecodePng; kLoadFailed also when the file cannot be read whole.
 Status LoadImage(const World& world, const std::string& path, Image* image);
+
+// The console lines that report a load of kLoadFailed and of kDamagedData.
+std::string LoadFailedLine(std::string_view path);
+std::string DamagedDataLine(std::string_view path);
 
 }  // namespace common
 

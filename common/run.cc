@@ -55,10 +55,9 @@ int RunProgram(const Program& program,
 
   Status loaded = LoadImage(world, context.inputPath, &context.image);
   if (loaded == Status::kLoadFailed) {
-    console.Line("Image could not be loaded: " + context.inputPath);
+    console.Line(LoadFailedLine(context.inputPath));
   } else if (loaded == Status::kDamagedData) {
-    console.Line("Image data is damaged, pixels after the damage read black: " +
-                 context.inputPath);
+    console.Line(DamagedDataLine(context.inputPath));
   }
   Note(&first_failure, loaded);
 

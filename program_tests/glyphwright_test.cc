@@ -221,6 +221,31 @@ TEST(Glyphwright, AssemblerTakesTheOutputAsWritten) {
   EXPECT_EQ(ReadFile(binary), expected);
 }
 
+TEST(Glyphwright, LabelsOfASheetNameWithASpaceAndAHyphenAssemble) {
+  ASSERT_TRUE(FileExists(PASMO_PATH))
+      << "the assembler pasmo is not installed (" << PASMO_PATH << ")";
+  TempDir dir;
+  std::string sheet =
+      WriteSheet(dir, "my hero-2.png", sprites_test::DemoRows());
+  ProcessResult run = RunGlyphwright(sheet, {});
+  ASSERT_EQ(run.exitStatus, 0) << run.out;
+  Lines body = CheckedBody(sheet + ".a80", "my hero-2");
+  ASSERT_EQ(body.size(), 7u);
+  EXPECT_EQ(body[0], "my_hero_2_000");
+  EXPECT_EQ(body[4], "my_hero_2_001");
+  // The labels name where the sprites start: a table of their addresses
+  // follows the sprites; the second starts three rows of four bytes in.
+  WriteFile(dir.File("game.asm"),
+            "\torg 0\n\tinclude \"my hero-2.png.a80\"\n"
+            "\tdw my_hero_2_000, my_hero_2_001\n\tend\n");
+  ProcessResult assembled =
+      RunProcess(PASMO_PATH, {"game.asm", "game.bin"}, "", dir.path());
+  ASSERT_EQ(assembled.exitStatus, 0) << assembled.out << assembled.err;
+  std::string expected = DbBytes(body);
+  expected += std::string("\x00\x00\x0C\x00", 4);
+  EXPECT_EQ(ReadFile(dir.File("game.bin")), expected);
+}
+
 TEST(Glyphwright, PngSuiteRunsWithoutACrash) {
   const std::string suite = PNGSUITE_DIR;
   std::vector<std::string> names = testing_util::PngFilesIn(suite);

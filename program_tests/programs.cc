@@ -24,4 +24,10 @@ const char* GlyphwrightPath() {
   return path.c_str();
 }
 
+const char* SheetcheckPath() {
+  static const std::string path =
+      ProgramPath("SHEETCHECK_PROGRAM", BUILT_SHEETCHECK);
+  return path.c_str();
+}
+
 }  // namespace program_tests

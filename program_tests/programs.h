@@ -1,5 +1,6 @@
 // The programs the tests start: the built ones, or the copies that
-// CELLHEW_PROGRAM and GLYPHWRIGHT_PROGRAM name in the environment.
+// CELLHEW_PROGRAM, GLYPHWRIGHT_PROGRAM and SHEETCHECK_PROGRAM name in the
+// environment.
 #ifndef PROGRAM_TESTS_PROGRAMS_H_
 #define PROGRAM_TESTS_PROGRAMS_H_
 
@@ -7,6 +8,7 @@ namespace program_tests {
 
 const char* CellhewPath();
 const char* GlyphwrightPath();
+const char* SheetcheckPath();
 
 }  // namespace program_tests
 

@@ -49,8 +49,8 @@ constexpr uint32_t kShiftedIn[8] = {
 
 uint8_t ReversedBits(uint8_t value) { return kReversed.of[value]; }
 
-bool EncodeByteColumn(const common::Image& image, int left, int y, bool and_or,
-                      BytePair* pair, int* wrong_x) {
+ByteColumnClasses ClassifyByteColumn(const common::Image& image, int left,
+                                     int y) {
   // Each pixel is shifted into one word, bits added rather than branched on:
   // in drawn sprites the classes follow no pattern a branch predictor could
   // learn. A byte column inside the image, as nearly all are, is read
@@ -69,15 +69,20 @@ bool EncodeByteColumn(const common::Image& image, int left, int y, bool and_or,
           (column << 1) | kShiftedIn[ClassBits(SheetPixel(image, left + i, y))];
     }
   }
-  unsigned graphic = column & 0xFF;
-  unsigned mask = (column >> 8) & 0xFF;
-  const unsigned unclassed = column >> 16;
-  if (unclassed != 0) {
+  return {column & 0xFF, (column >> 8) & 0xFF, column >> 16};
+}
+
+bool EncodeByteColumn(const common::Image& image, int left, int y, bool and_or,
+                      BytePair* pair, int* wrong_x) {
+  ByteColumnClasses classes = ClassifyByteColumn(image, left, y);
+  if (classes.noClass != 0) {
     int i = 0;
-    while ((unclassed & (0x80u >> i)) == 0) ++i;
+    while ((classes.noClass & (0x80u >> i)) == 0) ++i;
     *wrong_x = left + i;
     return false;
   }
+  unsigned graphic = classes.graphic;
+  unsigned mask = classes.mask;
   if (and_or) {
     graphic ^= mask;
     mask ^= 0xFF;

@@ -17,6 +17,17 @@ struct BytePair {
   uint8_t graphic;
 };
 
+// The classes of the pixels x = left .. left + 7 of image row y, leftmost
+// in bit 7 of each byte: graphic marks the dark pixels, mask the dark and
+// light ones, noClass the pixels that fit no class.
+struct ByteColumnClasses {
+  unsigned graphic;
+  unsigned mask;
+  unsigned noClass;
+};
+ByteColumnClasses ClassifyByteColumn(const common::Image& image, int left,
+                                     int y);
+
 // Encodes the pixels x = left .. left + 7 of image row y. Without and_or the
 // graphic marks dark pixels and the mask the sprite's own (dark and light)
 // ones; with and_or the graphic marks light pixels and the mask the empty

@@ -21,8 +21,22 @@ void ReportWrongColour(common::Colour colour, int x, int y,
 
 }  // namespace
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool FitsLabel(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) ||
+         c == '_' || c == '.';
+}
+
+}  // namespace
+
 void AppendLabel(std::string* line, std::string_view set_name, int index) {
-  line->append(set_name);
+  if (!set_name.empty() && (IsDigit(set_name[0]) || set_name[0] == '.')) {
+    line->push_back('_');
+  }
+  for (char c : set_name) line->push_back(FitsLabel(c) ? c : '_');
   line->push_back('_');
   std::string digits = Decimal(index);
   line->append(index < 1000 ? common::RightAligned(digits, 3, "0") : digits);

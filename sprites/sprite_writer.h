@@ -17,8 +17,11 @@
 
 namespace sprites {
 
-// Appends the set name, "_" and the index: three zero-filled digits below
-// 1000, every digit from 1000 on, so that labels stay distinct.
+// Appends the label: the set name, "_" and the index (three zero-filled
+// digits below 1000, every digit from 1000 on, so that labels stay
+// distinct). Every byte of the set name other than A-Z, a-z, 0-9, "_" and
+// "." becomes "_", and a leading "_" goes before a name that would begin
+// with a digit or ".", so that assemblers take the label.
 void AppendLabel(std::string* line, std::string_view set_name, int index);
 
 // The console line naming a sprite's height (before the top trim) and

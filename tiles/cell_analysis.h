@@ -15,6 +15,19 @@ using common::Colour;
 constexpr int kCellSide = 8;
 constexpr int kCellPixels = kCellSide * kCellSide;
 
+// The whole cells of a sheet (the remainder of its width and height is never
+// read) and the whole 16 x 16 tiles of 2 x 2 cells, the only ones written.
+struct CellGrid {
+  int cellsAcross;
+  int cellsDown;
+  int tilesAcross() const { return cellsAcross / 2; }
+  int tilesDown() const { return cellsDown / 2; }
+};
+
+inline CellGrid CellGridOf(const common::Image& image) {
+  return {image.width() / kCellSide, image.height() / kCellSide};
+}
+
 // The cell's pixels, index r * 8 + c (row r, column c within the cell).
 using CellPixels = Colour[kCellPixels];
 

@@ -13,25 +13,20 @@ ClearAndSet OrderColours(const ColourPair& pair) {
   return {pair.first, pair.second};
 }
 
-namespace {
-
-// Green, red and blue bits of one colour field, shifted to its place.
-uint8_t ColourField(Colour c, int shift) {
-  int bits = (GreenOf(c) > 127 ? 4 : 0) | (RedOf(c) > 127 ? 2 : 0) |
-             (BlueOf(c) > 127 ? 1 : 0);
-  return static_cast<uint8_t>(bits << shift);
+uint8_t ColourBits(Colour c) {
+  return static_cast<uint8_t>((GreenOf(c) > 127 ? 4 : 0) |
+                              (RedOf(c) > 127 ? 2 : 0) |
+                              (BlueOf(c) > 127 ? 1 : 0));
 }
 
-bool Bright(Colour c) {
+bool IsBright(Colour c) {
   return RedOf(c) > 191 || GreenOf(c) > 191 || BlueOf(c) > 191;
 }
 
-}  // namespace
-
 uint8_t AttributeByte(const ClearAndSet& colours) {
-  uint8_t attribute =
-      ColourField(colours.clear, 3) | ColourField(colours.set, 0);
-  if (Bright(colours.clear) || Bright(colours.set)) attribute |= 0x40;
+  uint8_t attribute = static_cast<uint8_t>(ColourBits(colours.clear) << 3) |
+                      ColourBits(colours.set);
+  if (IsBright(colours.clear) || IsBright(colours.set)) attribute |= 0x40;
   return attribute;
 }
 

@@ -47,6 +47,13 @@ struct ClearAndSet {
 };
 ClearAndSet OrderColours(const ColourPair& pair);
 
+// The green (4), red (2) and blue (1) bits of one colour field: each
+// component above 127 sets its bit. 0 is the screen's black.
+uint8_t ColourBits(Colour c);
+
+// Some component above 191: the cell's shared bright bit is set.
+bool IsBright(Colour c);
+
 uint8_t AttributeByte(const ClearAndSet& colours);
 
 // Fills the eight pixel bytes and the attribute byte of cell (cx, cy).

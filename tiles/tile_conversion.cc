@@ -29,14 +29,13 @@ void ReportColourError(int cx, int cy, const CellColours& colours,
 
 Status ConvertTiles(common::RunContext& context) {
   const common::Image& image = context.image;
-  int cells_across = image.width() / kCellSide;
-  int cells_down = image.height() / kCellSide;
-  CellTables tables(cells_across, cells_down);
+  const CellGrid grid = CellGridOf(image);
+  CellTables tables(grid.cellsAcross, grid.cellsDown);
   CellPixels pixels;
   CellColours colours;
   ColourPair pair;
-  for (int cy = 0; cy < cells_down; ++cy) {
-    for (int cx = 0; cx < cells_across; ++cx) {
+  for (int cy = 0; cy < grid.cellsDown; ++cy) {
+    for (int cx = 0; cx < grid.cellsAcross; ++cx) {
       ReadCellPixels(image, cx, cy, &pixels);
       if (!AnalyseCell(pixels, &colours, &pair)) {
         ReportColourError(cx, cy, colours, context.console);
@@ -45,7 +44,7 @@ Status ConvertTiles(common::RunContext& context) {
       EncodeCell(cx, cy, pixels, pair, &tables);
     }
   }
-  WriteTiles(tables, cells_across / 2, cells_down / 2, context.output);
+  WriteTiles(tables, grid.tilesAcross(), grid.tilesDown(), context.output);
   return Status::kOk;
 }
 

@@ -280,6 +280,15 @@ for program in "${programs[@]}"; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'EXIT STATUS' \
     || fail "$program.1 has no EXIT STATUS section"
 done
+# Pages of programs the package does not install yet, from the source tree.
+for page in packaging/*.1; do
+  name="$(basename "$page" .1)"
+  [[ " ${programs[*]} " == *" $name "* ]] && continue
+  out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>&1 >/dev/null)"
+  [[ -z "$out" ]] || fail "man --warnings $name.1: $out"
+  out="$(groff -wall -man -z "$page" 2>&1)"
+  [[ -z "$out" ]] || fail "groff -wall $name.1: $out"
+done
 echo "desktop entries and manual pages validate"
 
 # ---- 3. the Debian packages --------------------------------------------------
@@ -392,7 +401,10 @@ cp examples/Makefile "$make_dir/"
 cp "$sheets/one.tiles.png" "$make_dir/"
 cp examples/*.tiles.png "$make_dir/"
 cp "$sheets/demo.sprites.png" examples/*.sprites.png "$make_dir/"
-make_vars=(CELLHEW="$staged/bin/cellhew" GLYPHWRIGHT="$staged/bin/glyphwright")
+# First the conversions alone (SHEETCHECK= turns the check off); the check
+# before them follows below.
+make_vars=(CELLHEW="$staged/bin/cellhew" GLYPHWRIGHT="$staged/bin/glyphwright"
+           SHEETCHECK=)
 make -s -C "$make_dir" "${make_vars[@]}" >/dev/null || fail "make on good sheets"
 for sheet in "$make_dir"/*.tiles.png; do
   [[ -s "$sheet.inc" ]] || fail "make did not build ${sheet##*/}.inc"
@@ -423,4 +435,27 @@ for target in "${broken[@]}"; do
     || fail "make did not delete $target: $(cat "$work/make.out")"
 done
 echo "Makefile builds the sheets, stops on broken ones and deletes their targets"
+
+# With the check: a broken sheet stops make before its conversion starts,
+# so no half-written file is ever made, and the check's lines say why.
+sheetcheck="$root/build-package/check/sheetcheck"
+if [[ -x "$sheetcheck" ]]; then
+  make_vars=(CELLHEW="$staged/bin/cellhew" GLYPHWRIGHT="$staged/bin/glyphwright"
+             SHEETCHECK="$sheetcheck")
+  if make -k -C "$make_dir" "${make_vars[@]}" >"$work/make.out" 2>&1; then
+    fail "make -k with sheetcheck succeeded on broken sheets"
+  fi
+  for target in "${broken[@]}"; do
+    [[ ! -e "$make_dir/$target" ]] || fail "make with sheetcheck left $target"
+  done
+  grep -q "^error: cell row 0, column 0 " "$work/make.out" \
+    || fail "sheetcheck's error line missing: $(cat "$work/make.out")"
+  if make -C "$make_dir" "${make_vars[@]}" check >"$work/make.out" 2>&1; then
+    fail "make check succeeded on broken sheets"
+  fi
+  rm "$make_dir"/broken.*.png
+  make -s -C "$make_dir" "${make_vars[@]}" check >/dev/null \
+    || fail "make check failed on good sheets"
+  echo "Makefile checks each sheet with sheetcheck before converting it"
+fi
 echo "packaging: ok"

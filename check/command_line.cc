@@ -1,0 +1,80 @@
+#include "check/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+
+#include "common/command_line.h"
+
+#ifndef SHEETCHECK_VERSION
+#define SHEETCHECK_VERSION "0"
+#endif
+
+namespace check {
+
+namespace {
+
+constexpr char kFooter[] =
+    "Exit status: 0 when the sheet converts (warnings alone), 1 when it has\n"
+    "errors or cannot be loaded, 2 for a wrong parameter.";
+
+// The options both kinds of sheet take.
+void AddSheetOptions(CLI::App* command, CheckRequest* request,
+                     std::vector<std::string>* flags) {
+  command->add_option("sheet", request->sheet, "the PNG sheet to check")
+      ->required()
+      ->type_name("SHEET.png");
+  command
+      ->add_option("flags", *flags,
+                   "the converters' flags, any case: /HIGH /LENGTH /CUTUP "
+                   "/CUTRIGHT /ANDOR")
+      ->type_name("FLAG");
+  command
+      ->add_option("--picture", request->picture,
+                   "write a picture of the sheet with every problem marked")
+      ->type_name("OUT.png");
+  command->add_flag("--json", request->json,
+                    "write the findings as one JSON document instead");
+}
+
+}  // namespace
+
+ParseOutcome ParseCheckParameters(const std::vector<std::string>& parameters,
+                                  CheckRequest* request, std::ostream& out,
+                                  std::ostream& err) {
+  CLI::App app(
+      "Lists and draws every problem of a tile or sprite sheet "
+      "before it is converted.",
+      "sheetcheck");
+  app.set_version_flag("--version", "sheetcheck " SHEETCHECK_VERSION);
+  app.require_subcommand(1);
+  app.footer(kFooter);
+  std::vector<std::string> tile_flags;
+  std::vector<std::string> sprite_flags;
+  CLI::App* tiles =
+      app.add_subcommand("tiles", "check a tile sheet, as cellhew reads it");
+  AddSheetOptions(tiles, request, &tile_flags);
+  CLI::App* sprites = app.add_subcommand(
+      "sprites",
+      "check a sprite sheet, as glyphwright reads it with the flags");
+  AddSheetOptions(sprites, request, &sprite_flags);
+
+  // The library takes the parameters last first.
+  std::vector<std::string> reversed(parameters.rbegin(), parameters.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err) == 0 ? ParseOutcome::kShown
+                                      : ParseOutcome::kWrongParameter;
+  }
+  request->kind = sprites->parsed() ? SheetKind::kSprites : SheetKind::kTiles;
+  for (const std::string& flag :
+       sprites->parsed() ? sprite_flags : tile_flags) {
+    if (common::ParseFlag(flag, &request->options) != common::Status::kOk) {
+      err << "Wrong parameter: " << flag << "\n";
+      return ParseOutcome::kWrongParameter;
+    }
+  }
+  return ParseOutcome::kCheck;
+}
+
+}  // namespace check

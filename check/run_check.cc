@@ -1,0 +1,111 @@
+#include "check/run_check.h"
+
+#include <memory>
+
+#include "check/console_report.h"
+#include "check/json_report.h"
+#include "check/picture.h"
+#include "check/png_writer.h"
+#include "check/same_file.h"
+#include "check/sprite_check.h"
+#include "check/tile_check.h"
+#include "common/image_loader.h"
+#include "tiles/cell_analysis.h"
+
+namespace check {
+
+namespace {
+
+// Writes the bytes to a new file at path; false when any is not written.
+bool WriteWholeFile(const common::World& world, const std::string& path,
+                    const std::string& bytes) {
+  const int handle = world.createFile(world.context, path);
+  if (handle < 0) return false;
+  const bool written =
+      world.writeFile(world.context, handle, bytes.data(), bytes.size());
+  return world.closeFile(world.context, handle) && written;
+}
+
+// Draws and writes the picture; false after a line on notes when it is not
+// written.
+bool WritePicture(const CheckRequest& request, const Report& report,
+                  const common::Image& image, const tiles::CellTables* tables,
+                  const common::World& world, std::ostream& notes) {
+  if (SameFile(request.picture, request.sheet)) {
+    notes << "Picture not written, it would replace the sheet: "
+          << request.picture << "\n";
+    return false;
+  }
+  std::string png;
+  if (!EncodeCanvasPng(DrawPicture(report, image, tables), &png) ||
+      !WriteWholeFile(world, request.picture, png)) {
+    notes << "Picture could not be written: " << request.picture << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunCheck(const CheckRequest& request, const common::World& world,
+             std::ostream& out, std::ostream& err) {
+  std::ostream& notes = request.json ? err : out;
+  Report report;
+  report.kind = request.kind;
+  common::Image image;
+  const common::Status loaded = common::LoadImage(world, request.sheet, &image);
+  if (loaded == common::Status::kLoadFailed) {
+    report.Add(Finding{Problem::kNotLoaded});
+    if (request.json) {
+      err << common::LoadFailedLine(request.sheet) << "\n";
+      WriteJsonReport(report, image, request.sheet, out);
+    } else {
+      WriteConsoleReport(report, image, request.sheet, out);
+    }
+    return 1;
+  }
+  if (loaded == common::Status::kDamagedData) {
+    report.Add(Finding{Problem::kDamagedData});
+  }
+
+  std::unique_ptr<tiles::CellTables> tables;
+  if (request.kind == SheetKind::kTiles) {
+    if (!request.picture.empty()) {
+      const tiles::CellGrid grid = tiles::CellGridOf(image);
+      tables =
+          std::make_unique<tiles::CellTables>(grid.cellsAcross, grid.cellsDown);
+    }
+    CheckTiles(image, &report, tables.get());
+  } else {
+    CheckSprites(image, request.options, &report);
+  }
+
+  bool pictured = true;
+  if (!request.picture.empty()) {
+    pictured = WritePicture(request, report, image, tables.get(), world, notes);
+  }
+  if (request.json) {
+    WriteJsonReport(report, image, request.sheet, out);
+  } else {
+    WriteConsoleReport(report, image, request.sheet, out);
+  }
+  out.flush();
+  return report.errors.empty() && pictured ? 0 : 1;
+}
+
+int RunSheetcheck(const std::vector<std::string>& parameters,
+                  const common::World& world, std::ostream& out,
+                  std::ostream& err) {
+  CheckRequest request;
+  switch (ParseCheckParameters(parameters, &request, out, err)) {
+    case ParseOutcome::kShown:
+      return 0;
+    case ParseOutcome::kWrongParameter:
+      return 2;
+    case ParseOutcome::kCheck:
+      break;
+  }
+  return RunCheck(request, world, out, err);
+}
+
+}  // namespace check

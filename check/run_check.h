@@ -1,0 +1,33 @@
+// The checker's run: parameters in, sheet loaded, checked with the
+// converters' own functions, the findings written to the console or as
+// JSON, the picture drawn on request; the exit status out.
+#ifndef CHECK_RUN_CHECK_H_
+#define CHECK_RUN_CHECK_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "check/command_line.h"
+#include "common/world.h"
+
+namespace check {
+
+// Runs one check of the parameters after the program's own path, reading
+// the sheet from the world and writing the picture to it. Console lines and
+// the JSON document go to out; with --json, lines for a person
+// (an image that cannot be loaded, a picture not written) go to err. Returns
+// 0 when the sheet has no error (warnings alone), 1 when it has errors,
+// cannot be loaded or its picture cannot be written, 2 for a wrong
+// parameter. Nothing waits for input.
+int RunSheetcheck(const std::vector<std::string>& parameters,
+                  const common::World& world, std::ostream& out,
+                  std::ostream& err);
+
+// The same for a parsed request.
+int RunCheck(const CheckRequest& request, const common::World& world,
+             std::ostream& out, std::ostream& err);
+
+}  // namespace check
+
+#endif  // CHECK_RUN_CHECK_H_

@@ -1,0 +1,125 @@
+// The checker's run in memory: files in a memory world, exit statuses, the load
+// failure lines, and the picture written, refused or failing.
+#include "check/run_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "check/test_sheet.h"
+#include "testing/memory_world.h"
+
+namespace check {
+namespace {
+
+using check_test::TestSheet;
+
+struct Ran {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class RunCheckTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TestSheet good(16, 16, 0);
+    world_.AddFile("good.png", good.Png());
+    TestSheet bad(16, 16, 0);
+    bad.At(1, 1) = 0xFFFFFF;
+    bad.At(2, 2) = 0x0000FF;
+    world_.AddFile("bad.png", bad.Png());
+    TestSheet warned(16, 16, 0);
+    warned.AlphaAt(0, 0) = 0;
+    world_.AddFile("warned.png", warned.Png());
+    world_.AddFile("text.png", "no picture\n");
+    world_.RefuseCreate("full/p.png");
+  }
+
+  Ran Check(const std::vector<std::string>& parameters) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunSheetcheck(parameters, world_.world(), out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  testing_util::MemoryWorld world_;
+};
+
+TEST_F(RunCheckTest, ExitStatuses) {
+  EXPECT_EQ(Check({"tiles", "good.png"}).status, 0);
+  EXPECT_EQ(Check({"tiles", "warned.png"}).status, 0);
+  EXPECT_EQ(Check({"tiles", "bad.png"}).status, 1);
+  EXPECT_EQ(Check({"tiles", "bad.png", "--json"}).status, 1);
+  EXPECT_EQ(Check({"sprites", "good.png"}).status, 0);
+  EXPECT_EQ(Check({"tiles", "good.png", "/bogus"}).status, 2);
+  EXPECT_EQ(Check({"--version"}).status, 0);
+}
+
+TEST_F(RunCheckTest, ImageThatCannotBeLoaded) {
+  for (const char* path : {"text.png", "missing.png"}) {
+    SCOPED_TRACE(path);
+    Ran console = Check({"tiles", path});
+    EXPECT_EQ(console.status, 1);
+    EXPECT_EQ(console.out, std::string("Image could not be loaded: ") + path +
+                               "\n" + path + ": 1 error, 0 warnings\n");
+    EXPECT_EQ(console.err, "");
+    // With --json the line goes to standard error; the document still says
+    // what happened.
+    Ran json = Check({"sprites", path, "--json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.err,
+              std::string("Image could not be loaded: ") + path + "\n");
+    EXPECT_EQ(json.out, std::string("{\"sheet\":\"") + path +
+                            "\",\"kind\":\"sprites\",\"width\":0,\"height\":0,"
+                            "\"errors\":[\n{\"problem\":\"not-loaded\"}\n],"
+                            "\"warnings\":[]}\n");
+  }
+  EXPECT_EQ(world_.File("p.png"), nullptr);
+}
+
+TEST_F(RunCheckTest, DamagedImageDataIsAnError) {
+  const std::string png = *world_.File("good.png");
+  world_.AddFile("cut.png", png.substr(0, png.size() - 20));
+  Ran ran = Check({"tiles", "cut.png"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out.rfind("Image data is damaged, pixels after the damage "
+                          "read black: cut.png\n",
+                          0),
+            0u)
+      << ran.out;
+}
+
+TEST_F(RunCheckTest, Pictures) {
+  Ran written = Check({"tiles", "bad.png", "--picture", "p.png"});
+  EXPECT_EQ(written.status, 1);  // the sheet's error, not the picture
+  ASSERT_NE(world_.File("p.png"), nullptr);
+  EXPECT_EQ(world_.File("p.png")->compare(1, 3, "PNG"), 0);
+  Ran sprites = Check({"sprites", "good.png", "--picture", "s.png"});
+  EXPECT_EQ(sprites.status, 0);
+  EXPECT_NE(world_.File("s.png"), nullptr);
+
+  Ran failed = Check({"tiles", "good.png", "--picture", "full/p.png"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out,
+            "Picture could not be written: full/p.png\n"
+            "good.png: 0 errors, 0 warnings\n");
+  Ran failed_json =
+      Check({"tiles", "good.png", "--picture", "full/p.png", "--json"});
+  EXPECT_EQ(failed_json.err, "Picture could not be written: full/p.png\n");
+
+  // A picture never replaces the sheet (through another name too: the
+  // program's tests).
+  const std::string sheet = *world_.File("good.png");
+  Ran refused = Check({"tiles", "good.png", "--picture", "good.png"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out.rfind("Picture not written, it would replace the "
+                              "sheet: good.png\n",
+                              0),
+            0u);
+  EXPECT_EQ(*world_.File("good.png"), sheet);
+}
+
+}  // namespace
+}  // namespace check

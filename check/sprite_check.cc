@@ -1,0 +1,198 @@
+#include "check/sprite_check.h"
+
+#include <algorithm>
+
+#include "sprites/byte_column.h"
+#include "sprites/pixel_class.h"
+#include "sprites/sprite_scanner.h"
+
+namespace check {
+
+using common::Colour;
+using common::Image;
+using sprites::kPixelsPerByte;
+using sprites::SpriteExtent;
+
+bool LooksLikeMarker(Colour c) {
+  const int red = common::RedOf(c);
+  const int green = common::GreenOf(c);
+  const int blue = common::BlueOf(c);
+  return !sprites::IsMarker(c) && green >= 96 && green - red >= 64 &&
+         green - blue >= 64;
+}
+
+namespace {
+
+// Adds the colour to a short list of distinct colours with counts.
+void Count(std::vector<ColourCount>* list, Colour colour) {
+  for (ColourCount& entry : *list) {
+    if (entry.colour == colour) {
+      ++entry.pixels;
+      return;
+    }
+  }
+  list->push_back({colour, 1});
+}
+
+// The transparent pixels of one sprite that count as dark or as light.
+struct TransparentPixels {
+  explicit TransparentPixels(Problem counted_as) : problem(counted_as) {}
+
+  Problem problem;
+  int left = 0, top = 0, right = -1, bottom = -1;  // bounds; empty at first
+  int pixels = 0;
+  std::vector<ColourCount> colours;
+
+  void Add(int x, int y, Colour colour) {
+    if (pixels == 0) {
+      left = right = x;
+      top = bottom = y;
+    }
+    left = std::min(left, x);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+    ++pixels;
+    Count(&colours, colour);
+  }
+
+  void AddTo(int sprite, check::Report* report) const {
+    if (pixels == 0) return;
+    Finding finding{problem};
+    finding.x = left;
+    finding.y = top;
+    finding.width = right - left + 1;
+    finding.height = bottom - top + 1;
+    finding.sprite = sprite;
+    finding.pixels = pixels;
+    report->Add(finding, colours.data(), colours.size());
+  }
+};
+
+// Runs of no-class pixels along one encoded row: a run ends at the first
+// pixel that has a class.
+void CheckRow(const Image& image, const SpriteExtent& extent, int y,
+              Report* report) {
+  Finding run{Problem::kColour};
+  run.y = y;
+  run.height = 1;
+  run.sprite = extent.index;
+  const int byte_columns = extent.byteColumns();
+  for (int k = 0; k < byte_columns; ++k) {
+    const unsigned no_class =
+        sprites::ClassifyByteColumn(image, k * kPixelsPerByte, y).noClass;
+    if (no_class == 0 && run.width == 0) continue;
+    for (int i = 0; i < kPixelsPerByte; ++i) {
+      if (no_class & (0x80u >> i)) {
+        if (run.width == 0) run.x = k * kPixelsPerByte + i;
+        ++run.width;
+      } else if (run.width > 0) {
+        run.pixels = run.width;
+        report->Add(run);
+        run.width = 0;
+      }
+    }
+  }
+  if (run.width > 0) {
+    run.pixels = run.width;
+    report->Add(run);
+  }
+}
+
+void CheckTransparency(const Image& image, const SpriteExtent& extent,
+                       Report* report) {
+  TransparentPixels dark(Problem::kTransparentDark);
+  TransparentPixels light(Problem::kTransparentLight);
+  // Columns right of the image's edge read as empty and are not asked of
+  // the image.
+  const int right =
+      std::min(extent.byteColumns() * kPixelsPerByte, image.width());
+  for (int r = extent.firstOutputRow; r < extent.height; ++r) {
+    const int y = extent.top + r;
+    for (int x = 0; x < right; ++x) {
+      if (image.PixelAlpha(x, y) != 0) continue;
+      const Colour colour = image.PixelColour(x, y);
+      switch (sprites::ClassOf(colour)) {
+        case sprites::PixelClass::kDark:
+          dark.Add(x, y, colour);
+          break;
+        case sprites::PixelClass::kLight:
+          light.Add(x, y, colour);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  dark.AddTo(extent.index, report);
+  light.AddTo(extent.index, report);
+}
+
+void CheckMarkerColumn(const Image& image, const SpriteExtent& extent,
+                       Report* report) {
+  for (int r = 0; r < extent.height; ++r) {
+    const int y = extent.top + r;
+    const Colour colour = image.PixelColour(0, y);
+    if (!LooksLikeMarker(colour)) continue;
+    Finding finding{Problem::kNearMarker};
+    finding.y = y;
+    finding.width = 1;
+    finding.height = 1;
+    finding.sprite = extent.index;
+    finding.pixels = 1;
+    const ColourCount entry{colour, 1};
+    report->Add(finding, &entry, 1);
+  }
+}
+
+// The non-empty pixels of the sprite's rows right of its last byte column.
+void CheckColumnsNotEncoded(const Image& image, const SpriteExtent& extent,
+                            Report* report) {
+  const int first = extent.byteColumns() * kPixelsPerByte;
+  int pixels = 0;
+  for (int r = 0; r < extent.height; ++r) {
+    for (int x = first; x < image.width(); ++x) {
+      pixels += !sprites::IsEmpty(image.PixelColour(x, extent.top + r));
+    }
+  }
+  if (pixels == 0) return;
+  Finding finding{Problem::kColumnsNotEncoded};
+  finding.x = first;
+  finding.y = extent.top;
+  finding.width = image.width() - first;
+  finding.height = extent.height;
+  finding.sprite = extent.index;
+  finding.pixels = pixels;
+  report->Add(finding);
+}
+
+}  // namespace
+
+void CheckSprites(const Image& image, const common::RunOptions& options,
+                  Report* report) {
+  report->kind = SheetKind::kSprites;
+  report->width = image.width();
+  report->height = image.height();
+  const bool narrow =
+      !options.cutRight && image.width() > 0 && image.width() < kPixelsPerByte;
+  if (narrow) {
+    Finding finding{Problem::kNarrowSheet};
+    finding.width = image.width();
+    finding.height = image.height();
+    report->Add(finding);
+  }
+  sprites::SpriteScanner scanner(image, options.cutRight, options.cutUp);
+  SpriteExtent extent;
+  while (scanner.Next(&extent)) {
+    report->sprites.push_back(extent);
+    CheckMarkerColumn(image, extent, report);
+    for (int r = extent.firstOutputRow; r < extent.height; ++r) {
+      CheckRow(image, extent, extent.top + r, report);
+    }
+    if (!options.cutRight && !narrow) {
+      CheckColumnsNotEncoded(image, extent, report);
+    }
+    CheckTransparency(image, extent, report);
+  }
+}
+
+}  // namespace check

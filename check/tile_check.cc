@@ -1,0 +1,134 @@
+#include "check/tile_check.h"
+
+#include "tiles/cell_analysis.h"
+
+namespace check {
+
+using common::Colour;
+using common::Image;
+using tiles::kCellPixels;
+using tiles::kCellSide;
+
+bool BrightnessDisagrees(Colour a, Colour b) {
+  auto plain_colour = [](Colour c) {
+    return !tiles::IsBright(c) && tiles::ColourBits(c) != 0;
+  };
+  return (tiles::IsBright(a) && plain_colour(b)) ||
+         (tiles::IsBright(b) && plain_colour(a));
+}
+
+namespace {
+
+Finding CellFinding(Problem problem, int cx, int cy) {
+  Finding finding{problem};
+  finding.x = cx * kCellSide;
+  finding.y = cy * kCellSide;
+  finding.width = kCellSide;
+  finding.height = kCellSide;
+  return finding;
+}
+
+// The colours stored under the cell's fully transparent pixels.
+void CheckTransparency(const Image& image, int cx, int cy, Report* report) {
+  ColourCount stored[kCellPixels];
+  size_t n = 0;
+  int pixels = 0;
+  for (int r = 0; r < kCellSide; ++r) {
+    const int y = cy * kCellSide + r;
+    for (int c = 0; c < kCellSide; ++c) {
+      const int x = cx * kCellSide + c;
+      if (image.PixelAlpha(x, y) != 0) continue;
+      const Colour colour = image.PixelColour(x, y);
+      size_t k = 0;
+      while (k < n && stored[k].colour != colour) ++k;
+      if (k == n) stored[n++] = {colour, 0};
+      ++stored[k].pixels;
+      ++pixels;
+    }
+  }
+  if (pixels == 0) return;
+  Finding finding = CellFinding(Problem::kTransparent, cx, cy);
+  finding.pixels = pixels;
+  report->Add(finding, stored, n);
+}
+
+// Whether the pixels (x, y), (x + dx, y + dy), ... for count steps hold more
+// than one colour.
+bool ManyColours(const Image& image, int x, int y, int dx, int dy, int count) {
+  const Colour first = image.PixelColour(x, y);
+  for (int i = 1; i < count; ++i) {
+    if (image.PixelColour(x + i * dx, y + i * dy) != first) return true;
+  }
+  return false;
+}
+
+// The pixel columns (or rows) from first to the sheet's edge that hold more
+// than one colour, adjacent ones as one finding.
+void CheckOutsideTiles(const Image& image, bool columns, int first,
+                       Report* report) {
+  const int end = columns ? image.width() : image.height();
+  const int length = columns ? image.height() : image.width();
+  Finding run{columns ? Problem::kColumnsOutsideTiles
+                      : Problem::kRowsOutsideTiles};
+  int start = -1;
+  for (int i = first; i <= end; ++i) {
+    const bool drawn = i < end && length > 0 &&
+                       (columns ? ManyColours(image, i, 0, 0, 1, length)
+                                : ManyColours(image, 0, i, 1, 0, length));
+    if (drawn && start < 0) start = i;
+    if (drawn || start < 0) continue;
+    (columns ? run.x : run.y) = start;
+    (columns ? run.width : run.height) = i - start;
+    (columns ? run.height : run.width) = length;
+    run.pixels = (i - start) * length;
+    report->Add(run);
+    start = -1;
+  }
+}
+
+}  // namespace
+
+void CheckTiles(const Image& image, Report* report, tiles::CellTables* tables) {
+  report->kind = SheetKind::kTiles;
+  report->width = image.width();
+  report->height = image.height();
+  const tiles::CellGrid grid = tiles::CellGridOf(image);
+  tiles::CellPixels pixels;
+  tiles::CellColours colours;
+  tiles::ColourPair pair;
+  // Collected apart and added after the cell pass, so that the warnings of
+  // neighbouring cells stand together.
+  Report transparent;
+  for (int cy = 0; cy < grid.cellsDown; ++cy) {
+    for (int cx = 0; cx < grid.cellsAcross; ++cx) {
+      tiles::ReadCellPixels(image, cx, cy, &pixels);
+      if (!tiles::AnalyseCell(pixels, &colours, &pair)) {
+        ColourCount listed[kCellPixels];
+        for (int k = 0; k < colours.n; ++k) {
+          listed[k] = {colours.entries[k].colour, colours.entries[k].count};
+        }
+        Finding finding = CellFinding(Problem::kColours, cx, cy);
+        finding.pixels = kCellPixels;
+        report->Add(finding, listed, static_cast<size_t>(colours.n));
+      } else {
+        if (tables != nullptr) tiles::EncodeCell(cx, cy, pixels, pair, tables);
+        if (!pair.single && BrightnessDisagrees(pair.first, pair.second)) {
+          const ColourCount both[] = {
+              {colours.entries[0].colour, colours.entries[0].count},
+              {colours.entries[1].colour, colours.entries[1].count}};
+          Finding finding = CellFinding(Problem::kBrightness, cx, cy);
+          finding.pixels = kCellPixels;
+          report->Add(finding, both, 2);
+        }
+      }
+      CheckTransparency(image, cx, cy, &transparent);
+    }
+  }
+  for (const Finding& finding : transparent.warnings) {
+    report->Add(finding, transparent.ColoursOf(finding), finding.colourCount);
+  }
+  CheckOutsideTiles(image, true, grid.tilesAcross() * 2 * kCellSide, report);
+  CheckOutsideTiles(image, false, grid.tilesDown() * 2 * kCellSide, report);
+}
+
+}  // namespace check

@@ -1,0 +1,207 @@
+// The built sheetcheck as a user runs it: exit statuses, no wait for Enter,
+// no converter output, its picture and JSON, and agreement with the built
+// converters.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "check/test_sheet.h"
+#include "common/png_decoder.h"
+#include "program_tests/programs.h"
+#include "sprites/test_sheets.h"
+#include "testing/test_util.h"
+
+namespace program_tests {
+namespace {
+
+using check_test::TestSheet;
+using testing_util::FileExists;
+using testing_util::ProcessResult;
+using testing_util::ReadFile;
+using testing_util::RunProcess;
+using testing_util::TempDir;
+using testing_util::WriteFile;
+
+// 32 x 16 with a cell of three colours at cell row 1, column 2.
+TestSheet BrokenTiles() {
+  TestSheet sheet(32, 16, 0);
+  sheet.At(17, 9) = 0xFFFFFF;
+  sheet.At(18, 10) = 0x00FFFF;
+  sheet.At(1, 1) = 0xFFFFFF;
+  return sheet;
+}
+
+// Two sprites, a pixel of no class in the second.
+TestSheet BrokenSprites() {
+  TestSheet sheet(16, 6, 0);
+  sheet.colours = sprites_test::SheetPixels({
+      "EEEEEEEEEEEEEEEE",
+      "EDDLLLEEEEEEEEEE",
+      "MYYYYYYYYYYYYYYY",
+      "DEEEEEEEEEEEEEEE",
+      "EEEEEEEEEYEEEYEE",
+      "EEEEEEEEEEEEEEEE",
+  });
+  return sheet;
+}
+
+TEST(Sheetcheck, EndsWithoutWaitingAndWritesNoConverterOutput) {
+  TempDir dir;
+  const std::string sheet = dir.File("broken.png");
+  WriteFile(sheet, BrokenTiles().Png());
+  // Standard input stays open: a wait for Enter would hang.
+  testing_util::RunningProcess run(SheetcheckPath(), {"tiles", sheet});
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.Wait(), 1);
+  EXPECT_EQ(run.out().rfind("error: cell row 1, column 2 (x 16-23, y 8-15) "
+                            "has 3 colours: ",
+                            0),
+            0u)
+      << run.out();
+  EXPECT_FALSE(FileExists(sheet + ".inc"));
+  EXPECT_FALSE(FileExists(sheet + ".a80"));
+}
+
+TEST(Sheetcheck, ExitStatuses) {
+  TempDir dir;
+  const std::string good = dir.File("good.png");
+  WriteFile(good, TestSheet(16, 16, 0).Png());
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"tiles", good}, 0},
+      {{"sprites", good, "/CUTRIGHT", "/high", "--json"}, 0},
+      {{"tiles", dir.File("missing.png")}, 1},
+      {{"tiles", good, "/WIDE"}, 2},
+      {{"pictures", good}, 2},
+      {{}, 2},
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    ProcessResult run = RunProcess(SheetcheckPath(), c.args);
+    EXPECT_EQ(run.exitStatus, c.status) << run.out << run.err;
+    EXPECT_FALSE(testing_util::SanitizerSpoke(run.err)) << run.err;
+  }
+}
+
+TEST(Sheetcheck, AgreesWithTheBuiltConverters) {
+  TempDir dir;
+  const std::string tiles = dir.File("tiles.png");
+  WriteFile(tiles, BrokenTiles().Png());
+  ProcessResult cellhew = RunProcess(CellhewPath(), {tiles});
+  ProcessResult checked = RunProcess(SheetcheckPath(), {"tiles", tiles});
+  EXPECT_EQ(cellhew.exitStatus, 1);
+  EXPECT_EQ(checked.exitStatus, 1);
+  EXPECT_NE(cellhew.out.find("Detected more then 2 colors per char at: 1,2\n"
+                             "colors 3\n0 0 62\n1 FFFFFF 1\n2 FFFF 1\n"),
+            std::string::npos)
+      << cellhew.out;
+  EXPECT_EQ(checked.out.rfind("error: cell row 1, column 2 (x 16-23, y 8-15) "
+                              "has 3 colours: #000000 62 pixels, #FFFFFF 1 "
+                              "pixel, #FFFF00 1 pixel\n",
+                              0),
+            0u)
+      << checked.out;
+
+  const std::string sprites = dir.File("sprites.png");
+  WriteFile(sprites, BrokenSprites().Png());
+  ProcessResult glyphwright =
+      RunProcess(GlyphwrightPath(), {sprites, "/CUTUP"});
+  ProcessResult json =
+      RunProcess(SheetcheckPath(), {"sprites", sprites, "/cutup", "--json"});
+  EXPECT_EQ(glyphwright.exitStatus, 1);
+  EXPECT_EQ(json.exitStatus, 1);
+  EXPECT_NE(glyphwright.out.find("wrong color FFFF at 9,4\n"),
+            std::string::npos)
+      << glyphwright.out;
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  ASSERT_EQ(doc["errors"].size(), 2u);
+  EXPECT_EQ(doc["errors"][0], nlohmann::json::parse(R"(
+      {"problem": "colour", "x": 9, "y": 4, "sprite": 1, "rgb": "#FFFF00"})"));
+  EXPECT_EQ(doc["errors"][1]["x"], 13);
+
+  // Without errors both convert and check with exit status 0.
+  const std::string good = dir.File("good.png");
+  WriteFile(good, TestSheet(32, 16, 0x0000FF).Png());
+  for (const std::string kind : {"tiles", "sprites"}) {
+    ProcessResult converted =
+        RunProcess(kind == "tiles" ? CellhewPath() : GlyphwrightPath(), {good});
+    EXPECT_EQ(converted.exitStatus, 0) << converted.out;
+    EXPECT_EQ(RunProcess(SheetcheckPath(), {kind, good}).exitStatus, 0);
+  }
+}
+
+TEST(Sheetcheck, PictureFile) {
+  TempDir dir;
+  const std::string sheet = dir.File("sheet.png");
+  const std::string picture = dir.File("sheet.check.png");
+  WriteFile(sheet, BrokenTiles().Png());
+  ProcessResult run =
+      RunProcess(SheetcheckPath(), {"tiles", sheet, "--picture", picture});
+  EXPECT_EQ(run.exitStatus, 1);
+  const std::string png = ReadFile(picture);
+  common::Image image;
+  ASSERT_EQ(common::DecodePng(reinterpret_cast<const uint8_t*>(png.data()),
+                              png.size(), &image),
+            common::Status::kOk);
+  EXPECT_GT(image.width(), 32 * 8);
+  // Nor does it replace the sheet through another name.
+  const std::string link = dir.File("link.png");
+  ASSERT_EQ(symlink(sheet.c_str(), link.c_str()), 0);
+  const std::string before = ReadFile(sheet);
+  ProcessResult linked =
+      RunProcess(SheetcheckPath(), {"tiles", sheet, "--picture", link});
+  EXPECT_EQ(linked.exitStatus, 1);
+  EXPECT_EQ(linked.out.rfind("Picture not written, it would replace the "
+                             "sheet: " +
+                                 link + "\n",
+                             0),
+            0u)
+      << linked.out;
+  EXPECT_EQ(ReadFile(sheet), before);
+  // A folder cannot take the picture.
+  ProcessResult refused =
+      RunProcess(SheetcheckPath(), {"tiles", sheet, "--picture", dir.path()});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.out.rfind(
+                "Picture could not be written: " + dir.path() + "\n", 0),
+            0u)
+      << refused.out;
+}
+
+TEST(Sheetcheck, PngSuiteRunsWithoutACrash) {
+  const std::string suite = PNGSUITE_DIR;
+  std::vector<std::string> names = testing_util::PngFilesIn(suite);
+  ASSERT_FALSE(names.empty()) << "no PNG suite at " << suite;
+  TempDir dir;
+  const std::string picture = dir.File("picture.png");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string sheet = suite + "/" + name;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"tiles", sheet, "--json", "--picture",
+                                   picture},
+          std::vector<std::string>{"sprites", sheet, "/CUTRIGHT", "/CUTUP",
+                                   "--picture", picture}}) {
+      ProcessResult run = RunProcess(SheetcheckPath(), args);
+      EXPECT_FALSE(testing_util::SanitizerSpoke(run.err)) << run.err;
+      EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 1);
+      if (name[0] == 'x') {
+        EXPECT_EQ(run.exitStatus, 1);
+      }
+      if (args[2] == "--json") {
+        EXPECT_NO_THROW(nlohmann::json::parse(run.out)) << run.out;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace program_tests
