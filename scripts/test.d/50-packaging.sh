@@ -345,7 +345,8 @@ window_deb="$(ls build-package/"$window_package"_*.deb)"
 
 # Debian's own tools, every finding a failure: lintian with its
 # informational and pedantic tags too, hardening-check on every ELF file
-# the packages hold, appstreamcli on the tree they install.
+# the packages hold, the copyright format's parser, appstreamcli on the
+# tree they install.
 status=0
 out="$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic \
   "$deb" "$window_deb" 2>&1)" || status=$?
@@ -364,6 +365,19 @@ while IFS= read -r -d '' file; do
 done < <(find "$deb_tree" -type f -print0)
 (( ${#elf_files[@]} )) || fail "no ELF file in the packages"
 out="$(hardening-check "${elf_files[@]}" 2>&1)" || fail "hardening-check: $out"
+# Each package's copyright file is machine-readable, our files under the
+# MIT licence; the system's Python has apt's python3-debian.
+out="$(/usr/bin/python3 - "$deb_tree"/usr/share/doc/*/copyright <<'PY' 2>&1
+import sys
+from debian import copyright
+for path in sys.argv[1:]:
+    with open(path) as f:
+        parsed = copyright.Copyright(f, strict=True)
+    ours = parsed.find_files_paragraph("usr/bin/program")
+    if ours is None or ours.license.synopsis != "Expat":
+        sys.exit(path + ": our files are not under the MIT (Expat) licence")
+PY
+)" || fail "copyright: $out"
 echo "hardening-check passes on ${elf_files[*]#"$deb_tree"}"
 out="$(appstreamcli validate-tree --no-net --pedantic "$deb_tree" 2>&1)" \
   || fail "appstreamcli validate-tree on the packages: $out"
