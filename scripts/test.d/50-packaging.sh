@@ -272,6 +272,17 @@ check_page_paths() {
   done
 }
 
+# validate_appstream ROOT: the AppStream components installed under ROOT,
+# each with its desktop entry and icons, without a single remark (an info
+# or pedantic one still says "successful", with a count).
+validate_appstream() {
+  local out
+  out="$(appstreamcli validate-tree --no-net --pedantic "$1" 2>&1)" \
+    || fail "appstreamcli validate-tree ${1#"$work/"}: $out"
+  [[ "$out" == *"Validation was successful."* && "$out" != *[IWEP]:* ]] \
+    || fail "appstreamcli validate-tree ${1#"$work/"}: $out"
+}
+
 # ---- 1. install into a DESTDIR -----------------------------------------------
 step "cmake --install into a DESTDIR"
 DESTDIR="$work/root" cmake --install build-package --prefix "$prefix" >/dev/null
@@ -328,11 +339,7 @@ for program in "${programs[@]}"; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'EXIT STATUS' \
     || fail "$program.1 has no EXIT STATUS section"
 done
-# The AppStream components, each with its desktop entry and icons.
-out="$(appstreamcli validate-tree --no-net --pedantic "$work/root" 2>&1)" \
-  || fail "appstreamcli validate-tree: $out"
-[[ "$out" == *"Validation was successful."* && "$out" != *[IWEP]:* ]] \
-  || fail "appstreamcli validate-tree: $out"
+validate_appstream "$work/root"
 echo "desktop entries, icons, AppStream data and manual pages validate"
 
 # ---- 3. the Debian packages --------------------------------------------------
@@ -365,6 +372,7 @@ while IFS= read -r -d '' file; do
 done < <(find "$deb_tree" -type f -print0)
 (( ${#elf_files[@]} )) || fail "no ELF file in the packages"
 out="$(hardening-check "${elf_files[@]}" 2>&1)" || fail "hardening-check: $out"
+echo "hardening-check passes on ${elf_files[*]#"$deb_tree"}"
 # Each package's copyright file is machine-readable, our files under the
 # MIT licence; the system's Python has apt's python3-debian.
 out="$(/usr/bin/python3 - "$deb_tree"/usr/share/doc/*/copyright <<'PY' 2>&1
@@ -378,11 +386,8 @@ for path in sys.argv[1:]:
         sys.exit(path + ": our files are not under the MIT (Expat) licence")
 PY
 )" || fail "copyright: $out"
-echo "hardening-check passes on ${elf_files[*]#"$deb_tree"}"
-out="$(appstreamcli validate-tree --no-net --pedantic "$deb_tree" 2>&1)" \
-  || fail "appstreamcli validate-tree on the packages: $out"
-[[ "$out" == *"Validation was successful."* && "$out" != *[IWEP]:* ]] \
-  || fail "appstreamcli validate-tree on the packages: $out"
+echo "copyright files parse, our files under the MIT licence"
+validate_appstream "$deb_tree"
 
 # check_depends DEB FILE...: every library the files link directly must come
 # from a package that DEB's Depends names.
