@@ -3,13 +3,17 @@
 # example Makefile, checked the way a user meets them:
 #   1. install into a DESTDIR (prefix honoured), run the installed programs
 #      and the drop window's tests on them;
-#   2. validate the desktop entries and manual pages, warnings count as errors;
-#   3. build the two .debs; install the programs' package alone (it must pull
-#      in no FLTK or X11, and drop mode must say the window is missing), then
-#      the window's, run the installed programs and the drop window's tests on
+#   2. validate the desktop entries, their icons, the AppStream data and the
+#      manual pages, warnings count as errors;
+#   3. build the two .debs and hold them to Debian's tools: lintian (every
+#      tag, informational ones too), hardening-check on every ELF file they
+#      ship, appstreamcli on their tree; install the programs' package alone
+#      (it must pull in no FLTK or X11, drop mode must say the window is
+#      missing, and no program may become the opener of PNG files), then the
+#      window's, run the installed programs and the drop window's tests on
 #      them, remove both (always, also when a check fails);
-#   4. run examples/Makefile: it builds every sheet, stops on a broken one and
-#      deletes the half-written target.
+#   4. run the installed example Makefile: it builds every sheet, stops on a
+#      broken one and deletes the half-written target.
 # The programs are built without tests in their own directory, build-package;
 # the drop window's tests come from the test build (BUILD_DIR, default build)
 # and run on the private X server of scripts/test, or on one of their own.
@@ -31,6 +35,9 @@ step() { echo "-- $*"; }
 
 package=pixel-converters
 window_package=pixel-converters-window
+# The desktop entries, icons and AppStream components are named by these.
+app_id=org.pixelconverters
+doc_dir=share/doc/$package
 # The packages install under this prefix; the DESTDIR install uses it too.
 prefix=/usr
 module_dir=lib/pixel-converters
@@ -69,9 +76,16 @@ dpkg_retry() {
 # ---- build -----------------------------------------------------------------
 step "build (build-package)"
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCONVERTERS_TESTS=OFF >/dev/null
+  -DCONVERTERS_TESTS=OFF -DCONVERTERS_HARDEN=ON >/dev/null
 cmake --build build-package -j 2 >/dev/null
 programs=(cellhew glyphwright)
+# Release builds are hardened; hardening-check cannot see stack-clash
+# probes in functions with small frames, so the flags are checked here.
+compile_commands="$(ninja -C build-package -t commands)"
+for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection \
+    -D_FORTIFY_SOURCE=2 -Werror=format-security; do
+  grep -q -- " $flag " <<<"$compile_commands" || fail "Release build without $flag"
+done
 
 # The drop window's tests, built in the test build, and an X server for them.
 tests="${BUILD_DIR:-build}"
@@ -236,9 +250,37 @@ check_tree() {
     [[ -x "$tree/bin/$program" ]] || fail "missing $2/bin/$program"
     [[ -f "$tree/share/man/man1/$program.1.gz" ]] \
       || fail "missing $2/share/man/man1/$program.1.gz"
-    [[ -f "$tree/share/applications/$program.desktop" ]] \
-      || fail "missing $2/share/applications/$program.desktop"
+    [[ -f "$tree/share/applications/$app_id.$program.desktop" ]] \
+      || fail "missing $2/share/applications/$app_id.$program.desktop"
+    [[ -f "$tree/share/metainfo/$app_id.$program.metainfo.xml" ]] \
+      || fail "missing $2/share/metainfo/$app_id.$program.metainfo.xml"
   done
+  [[ -f "$tree/$doc_dir/copyright" ]] || fail "missing $2/$doc_dir/copyright"
+  [[ -f "$tree/$doc_dir/examples/Makefile" ]] \
+    || fail "missing $2/$doc_dir/examples/Makefile"
+}
+
+# check_page_paths ROOT PREFIX: the manual pages under ROOT/PREFIX name the
+# example Makefile where that install put it.
+check_page_paths() {
+  local program named
+  for program in "${programs[@]}"; do
+    named="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$1$2/share/man/man1/$program.1.gz" \
+      2>/dev/null | grep -o '/[^ ,]*/examples/Makefile')"
+    [[ "$named" == "$2/$doc_dir/examples/Makefile" && -f "$1$named" ]] \
+      || fail "$program.1 names the example Makefile as '$named' under $2"
+  done
+}
+
+# validate_appstream ROOT: the AppStream components installed under ROOT,
+# each with its desktop entry and icons, without a single remark (an info
+# or pedantic one still says "successful", with a count).
+validate_appstream() {
+  local out
+  out="$(appstreamcli validate-tree --no-net --pedantic "$1" 2>&1)" \
+    || fail "appstreamcli validate-tree ${1#"$work/"}: $out"
+  [[ "$out" == *"Validation was successful."* && "$out" != *[IWEP]:* ]] \
+    || fail "appstreamcli validate-tree ${1#"$work/"}: $out"
 }
 
 # ---- 1. install into a DESTDIR -----------------------------------------------
@@ -249,28 +291,45 @@ DESTDIR="$work/root-local" cmake --install build-package --prefix /usr/local \
   >/dev/null
 check_tree "$work/root-local" /usr/local
 [[ ! -e "$work/root-local$prefix/bin" ]] || fail "--prefix /usr/local ignored"
+check_page_paths "$work/root" "$prefix"
+check_page_paths "$work/root-local" /usr/local
 check_programs "$staged/bin" destdir
 window_tests "$staged/bin" destdir
 
-# ---- 2. desktop entries and manual pages validate ----------------------------
-step "desktop entries and manual pages"
+# ---- 2. desktop entries, icons, AppStream data, manual pages ------------------
+step "desktop entries, icons, AppStream data and manual pages"
 for program in "${programs[@]}"; do
-  entry="$staged/share/applications/$program.desktop"
+  entry="$staged/share/applications/$app_id.$program.desktop"
   out="$(desktop-file-validate "$entry" 2>&1)" \
-    || fail "desktop-file-validate $program.desktop: $out"
-  [[ -z "$out" ]] || fail "desktop-file-validate $program.desktop: $out"
-  grep -qx 'Terminal=true' "$entry" || fail "$program.desktop: no terminal"
-  grep -qx 'MimeType=image/png;' "$entry" || fail "$program.desktop: no PNG"
+    || fail "desktop-file-validate $program's entry: $out"
+  [[ -z "$out" ]] || fail "desktop-file-validate $program's entry: $out"
+  grep -qx 'Terminal=true' "$entry" || fail "$program's entry: no terminal"
+  # An entry that claims PNG files becomes their opener wherever no other
+  # program claims them; the entries claim no type (see the xdg-mime check).
+  if grep -q '^MimeType=' "$entry"; then
+    fail "$program's entry claims a file type: $(grep '^MimeType=' "$entry")"
+  fi
+  # The menu shows the entry's icon from the hicolor theme, in every size.
+  icon="$(sed -n 's/^Icon=//p' "$entry")"
+  [[ "$icon" == "$app_id.$program" ]] || fail "$program's entry: Icon=$icon"
+  for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
+    file "$staged/share/icons/hicolor/$size/apps/$icon.png" \
+      | grep -q "PNG image data, ${size/x/ x }," \
+      || fail "no $size icon $icon.png"
+  done
+  [[ -s "$staged/share/icons/hicolor/scalable/apps/$icon.svg" ]] \
+    || fail "no scalable icon $icon.svg"
 
-  # "Open with" on a PNG runs the entry's Exec line with the file for %f.
+  # "Open with", choosing the program by hand for a PNG, runs the entry's
+  # Exec line with the file for %f.
   sheet="$work/open-with/one.$program.png"
   mkdir -p "$work/open-with"
   cp "$sheets/one.tiles.png" "$sheet"
   [[ "$program" == glyphwright ]] && cp "$sheets/demo.sprites.png" "$sheet"
   exec_words "$entry" "$sheet"
   PATH="$staged/bin:$PATH" "${command[@]}" </dev/null >/dev/null \
-    || fail "$program.desktop: Exec with a file failed"
-  ls "$sheet".* >/dev/null 2>&1 || fail "$program.desktop: Exec wrote nothing"
+    || fail "$program's entry: Exec with a file failed"
+  ls "$sheet".* >/dev/null 2>&1 || fail "$program's entry: Exec wrote nothing"
 
   page="$staged/share/man/man1/$program.1.gz"
   out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>&1 >/dev/null)"
@@ -289,7 +348,8 @@ for page in packaging/*.1; do
   out="$(groff -wall -man -z "$page" 2>&1)"
   [[ -z "$out" ]] || fail "groff -wall $name.1: $out"
 done
-echo "desktop entries and manual pages validate"
+validate_appstream "$work/root"
+echo "desktop entries, icons, AppStream data and manual pages validate"
 
 # ---- 3. the Debian packages --------------------------------------------------
 step "Debian packages"
@@ -298,6 +358,45 @@ rm -f build-package/*.deb
   || fail "cpack: $(cat "$work/cpack.log")"
 deb="$(ls build-package/"$package"_*.deb)"
 window_deb="$(ls build-package/"$window_package"_*.deb)"
+
+# Debian's own tools, every finding a failure: lintian with its
+# informational and pedantic tags too, hardening-check on every ELF file
+# the packages hold, the copyright format's parser, appstreamcli on the
+# tree they install.
+status=0
+out="$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic \
+  "$deb" "$window_deb" 2>&1)" || status=$?
+# As root lintian says that it would rather not be; that is no finding.
+out="$(grep -v '^running with root privileges' <<<"$out" || true)"
+(( status == 0 )) && [[ -z "$out" ]] || fail "lintian (status $status): $out"
+echo "lintian: no tag on ${deb##*/} and ${window_deb##*/}"
+deb_tree="$work/deb-tree"
+mkdir "$deb_tree"
+dpkg-deb -x "$deb" "$deb_tree"
+dpkg-deb -x "$window_deb" "$deb_tree"
+elf_files=()
+while IFS= read -r -d '' file; do
+  [[ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" == 7f454c46 ]] \
+    && elf_files+=("$file")
+done < <(find "$deb_tree" -type f -print0)
+(( ${#elf_files[@]} )) || fail "no ELF file in the packages"
+out="$(hardening-check "${elf_files[@]}" 2>&1)" || fail "hardening-check: $out"
+echo "hardening-check passes on ${elf_files[*]#"$deb_tree"}"
+# Each package's copyright file is machine-readable, our files under the
+# MIT licence; the system's Python has apt's python3-debian.
+out="$(/usr/bin/python3 - "$deb_tree"/usr/share/doc/*/copyright <<'PY' 2>&1
+import sys
+from debian import copyright
+for path in sys.argv[1:]:
+    with open(path) as f:
+        parsed = copyright.Copyright(f, strict=True)
+    ours = parsed.find_files_paragraph("usr/bin/program")
+    if ours is None or ours.license.synopsis != "Expat":
+        sys.exit(path + ": our files are not under the MIT (Expat) licence")
+PY
+)" || fail "copyright: $out"
+echo "copyright files parse, our files under the MIT licence"
+validate_appstream "$deb_tree"
 
 # check_depends DEB FILE...: every library the files link directly must come
 # from a package that DEB's Depends names.
@@ -321,7 +420,7 @@ check_depends() {
   done
   depends_of_deb="$declared"
 }
-check_depends "$deb" "$staged/bin/cellhew" "$staged/bin/glyphwright"
+check_depends "$deb" "$staged"/bin/*
 [[ "$depends_of_deb" == *" libpng16-16 "* ]] || fail "Depends lacks libpng16-16"
 # What apt installs with the programs alone, all the way down: no window
 # toolkit and no X11.
@@ -331,9 +430,9 @@ pulled="$(apt-cache depends --recurse --no-recommends --no-suggests \
 if grep -iE 'fltk|^libx|x11' <<<"$pulled"; then
   fail "$package pulls in the window toolkit or X11"
 fi
-for program in "${programs[@]}"; do
-  if readelf -d "$staged/bin/$program" | grep -iE 'NEEDED.*(fltk|libX)'; then
-    fail "$program links the window toolkit or X11"
+for program in "$staged"/bin/*; do
+  if readelf -d "$program" | grep -iE 'NEEDED.*(fltk|libX)'; then
+    fail "${program##*/} links the window toolkit or X11"
   fi
 done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == "$window_package" ]] \
@@ -358,6 +457,41 @@ console="$("$prefix/bin/cellhew" </dev/null)" && fail "cellhew without its windo
   || fail "cellhew without its window: $console"
 echo "$package alone converts; drop mode names the missing window"
 
+# Installing the package makes none of its programs the opener of PNG files.
+# xdg-mime answers as a desktop without a mimeapps.list of its own would:
+# with this machine's folders (in a fresh root, the package is then the
+# only one with menu entries), and with private folders that hold only the
+# package's entries, so that a developer's own PNG viewer hides no fault.
+xdg="$work/xdg"
+mkdir -p "$xdg"/{home,config,config-dirs,package/applications,claiming/applications}
+mapfile -t entries < <(dpkg -L "$package" | grep '^/usr/share/applications/.*\.desktop$')
+cp "${entries[@]}" "$xdg/package/applications/"
+update-desktop-database "$xdg/package/applications"
+# A copy of the first entry that claims PNG files shows the check sees one.
+sed '$a MimeType=image/png;' "${entries[0]}" >"$xdg/claiming/applications/claims-png.desktop"
+update-desktop-database "$xdg/claiming/applications"
+# png_opener [DATA_DIRS]: the default application for PNG files, with only
+# DATA_DIRS (private) or with this machine's folders.
+png_opener() {
+  local private=()
+  if (( $# )); then
+    private=(XDG_DATA_HOME="$xdg/home" XDG_CONFIG_HOME="$xdg/config"
+             XDG_CONFIG_DIRS="$xdg/config-dirs" XDG_DATA_DIRS="$1")
+  fi
+  env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION \
+    -u GNOME_DESKTOP_SESSION_ID "${private[@]}" xdg-mime query default image/png
+}
+[[ "$(png_opener "$xdg/claiming")" == claims-png.desktop ]] \
+  || fail "xdg-mime does not see an entry that claims PNG files"
+opener="$(png_opener "$xdg/package")"
+[[ -z "$opener" ]] || fail "with only $package's entries, PNG files open with $opener"
+opener="$(png_opener)"
+for entry in "${entries[@]}"; do
+  [[ "$opener" != *"${entry##*/}"* ]] \
+    || fail "after installing $package, PNG files open with $opener"
+done
+echo "PNG files open with none of $package's entries (here: ${opener:-none})"
+
 dpkg_retry -i "$window_deb" >/dev/null || fail "dpkg -i $window_deb"
 check_tree "" "$prefix"
 window_tests "$prefix/bin" package
@@ -371,7 +505,7 @@ done
 # From the menu, without a file, the entry starts the drop window, which
 # then waits for a drop.
 for program in "${programs[@]}"; do
-  exec_words "$prefix/share/applications/$program.desktop"
+  exec_words "$prefix/share/applications/$app_id.$program.desktop"
   "${command[@]}" </dev/null >"$work/menu.out" 2>&1 &
   menu_pid=$!
   sleep 2
@@ -394,13 +528,12 @@ done
 echo "packages install, run and remove"
 
 # ---- 4. the example Makefile -------------------------------------------------
-step "examples/Makefile"
+step "the installed example Makefile"
 make_dir="$work/make"
 mkdir "$make_dir"
-cp examples/Makefile "$make_dir/"
+cp "$staged/$doc_dir/examples/"* "$make_dir/"
 cp "$sheets/one.tiles.png" "$make_dir/"
-cp examples/*.tiles.png "$make_dir/"
-cp "$sheets/demo.sprites.png" examples/*.sprites.png "$make_dir/"
+cp "$sheets/demo.sprites.png" "$make_dir/"
 # First the conversions alone (SHEETCHECK= turns the check off); the check
 # before them follows below.
 make_vars=(CELLHEW="$staged/bin/cellhew" GLYPHWRIGHT="$staged/bin/glyphwright"
