@@ -160,7 +160,7 @@ class Writer {
   void Error(const Finding& e) {
     switch (e.problem) {
       case Problem::kNotLoaded:
-        out_ << common::LoadFailedLine(path_) << "\n";
+        out_ << common::LoadFailedLine(path_, report_.notLoadedReason) << "\n";
         break;
       case Problem::kDamagedData:
         out_ << common::DamagedDataLine(path_) << "\n";

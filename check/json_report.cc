@@ -69,6 +69,9 @@ Json Entry(const Report& report, const Finding& f) {
     case Problem::kNarrowSheet:
       entry["width"] = f.width;
       break;
+    case Problem::kNotLoaded:
+      entry["reason"] = report.notLoadedReason;
+      break;
     default:
       break;
   }

@@ -6,6 +6,7 @@
 #define CHECK_REPORT_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct Report {
   std::vector<ColourCount> colours;
   // Sprite sheets: every sprite the converter would write, in sheet order.
   std::vector<sprites::SpriteExtent> sprites;
+  // Why the image could not be loaded, with a kNotLoaded error.
+  std::string notLoadedReason;
 
   // Adds the finding to errors or warnings by its problem, with the given
   // colours (none by default).

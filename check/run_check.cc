@@ -53,11 +53,13 @@ int RunCheck(const CheckRequest& request, const common::World& world,
   Report report;
   report.kind = request.kind;
   common::Image image;
-  const common::Status loaded = common::LoadImage(world, request.sheet, &image);
+  const common::Status loaded =
+      common::LoadImage(world, request.sheet, &image, &report.notLoadedReason);
   if (loaded == common::Status::kLoadFailed) {
     report.Add(Finding{Problem::kNotLoaded});
     if (request.json) {
-      err << common::LoadFailedLine(request.sheet) << "\n";
+      err << common::LoadFailedLine(request.sheet, report.notLoadedReason)
+          << "\n";
       WriteJsonReport(report, image, request.sheet, out);
     } else {
       WriteConsoleReport(report, image, request.sheet, out);

@@ -58,23 +58,29 @@ TEST_F(RunCheckTest, ExitStatuses) {
 }
 
 TEST_F(RunCheckTest, ImageThatCannotBeLoaded) {
-  for (const char* path : {"text.png", "missing.png"}) {
-    SCOPED_TRACE(path);
-    Ran console = Check({"tiles", path});
+  const struct {
+    std::string path;
+    std::string reason;
+  } kCases[] = {{"text.png", "not a PNG file"},
+                {"missing.png", "no such file"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    const std::string line =
+        "Image could not be loaded: " + c.path + " (" + c.reason + ")\n";
+    Ran console = Check({"tiles", c.path});
     EXPECT_EQ(console.status, 1);
-    EXPECT_EQ(console.out, std::string("Image could not be loaded: ") + path +
-                               "\n" + path + ": 1 error, 0 warnings\n");
+    EXPECT_EQ(console.out, line + c.path + ": 1 error, 0 warnings\n");
     EXPECT_EQ(console.err, "");
     // With --json the line goes to standard error; the document still says
-    // what happened.
-    Ran json = Check({"sprites", path, "--json"});
+    // what happened, and why.
+    Ran json = Check({"sprites", c.path, "--json"});
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(json.err,
-              std::string("Image could not be loaded: ") + path + "\n");
-    EXPECT_EQ(json.out, std::string("{\"sheet\":\"") + path +
+    EXPECT_EQ(json.err, line);
+    EXPECT_EQ(json.out, "{\"sheet\":\"" + c.path +
                             "\",\"kind\":\"sprites\",\"width\":0,\"height\":0,"
-                            "\"errors\":[\n{\"problem\":\"not-loaded\"}\n],"
-                            "\"warnings\":[]}\n");
+                            "\"errors\":[\n{\"problem\":\"not-loaded\","
+                            "\"reason\":\"" +
+                            c.reason + "\"}\n],\"warnings\":[]}\n");
   }
   EXPECT_EQ(world_.File("p.png"), nullptr);
 }

@@ -9,12 +9,14 @@ namespace common {
 
 volatile std::sig_atomic_t OutputFile::stop_signal = 0;
 
-Status OutputFile::Create(const std::string& path) {
+Status OutputFile::Create(const std::string& path, int* error_number) {
   Close();
   writeFailed_ = false;
   int handle = world_.createFile(world_.context, path);
   handle_ = handle < 0 ? -1 : handle;
-  return handle < 0 ? Status::kCreateFailed : Status::kOk;
+  if (handle >= 0) return Status::kOk;
+  if (error_number != nullptr) *error_number = -handle;
+  return Status::kCreateFailed;
 }
 
 void OutputFile::WriteLine(std::string_view text) {

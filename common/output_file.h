@@ -29,8 +29,9 @@ class OutputFile {
   ~OutputFile() { Close(); }
 
   // Creates (or empties) the file at path. kCreateFailed leaves the file
-  // without destination, so later lines are lost.
-  Status Create(const std::string& path);
+  // without destination, so later lines are lost, and sets *error_number
+  // (when given) to the system's error number that says why.
+  Status Create(const std::string& path, int* error_number = nullptr);
 
   // Appends the text's bytes and CR LF. Does nothing without destination.
   void WriteLine(std::string_view text);

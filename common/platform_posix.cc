@@ -21,13 +21,26 @@ int ReadWholeFile(void*, const std::string& path, std::string* bytes) {
   // Non-blocking open: a FIFO or a device named as the image must not hang
   // the run; it is refused below as not a regular file.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno;
+  if (fd < 0) {
+    // A socket cannot be opened at all, nor a device without its driver.
+    int error = errno;
+    struct stat st;
+    if (error == ENXIO && stat(path.c_str(), &st) == 0 &&
+        (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
+      error = ENODEV;
+    }
+    return error;
+  }
   struct stat st;
   int error = 0;
   if (fstat(fd, &st) != 0) {
     error = errno;
   } else if (S_ISDIR(st.st_mode)) {
     error = EISDIR;
+  } else if (S_ISFIFO(st.st_mode)) {
+    error = ESPIPE;
+  } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    error = ENODEV;
   } else if (!S_ISREG(st.st_mode) || st.st_size < 0) {
     error = EINVAL;
   }

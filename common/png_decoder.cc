@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace common {
 namespace {
@@ -11,6 +13,9 @@ namespace {
 // image data would need more than this many bytes per file byte cannot be
 // backed by the file, so it is refused before anything is allocated.
 constexpr double kMaxInflateRatio = 1100.0;
+
+// The reason given when the store or libpng's structures cannot be had.
+constexpr char kNoMemory[] = "not enough memory";
 
 struct MemoryReader {
   const uint8_t* data;
@@ -29,7 +34,7 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
   size_t left = reader->size - reader->offset;
   if (length > left) {
     // Never read beyond the file's data: libpng's error path longjmps back.
-    png_error(png, "Read Error: file ends before the image is complete");
+    png_error(png, "file cut short");
   }
   std::memcpy(out, reader->data + reader->offset, length);
   reader->offset += length;
@@ -55,17 +60,49 @@ struct ReadState {
   png_structp png = nullptr;
   png_infop info = nullptr;
   bool headerDone = false;
+  char error[128] = "";  // libpng's last error message
 };
 
+// libpng's error handler, with libpng's own line on stderr: keeps the
+// message for the caller, which cannot see it once the read structure is
+// destroyed, and then ends in libpng's jump back to Decode. Allocates
+// nothing, since nothing may throw through libpng.
+[[noreturn]] void KeepError(png_structp png, png_const_charp message) {
+  auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
+  std::snprintf(state->error, sizeof(state->error), "%s",
+                message != nullptr ? message : "");
+  std::fprintf(stderr, "libpng error: %s\n", state->error);
+  png_longjmp(png, 1);
+}
+
+// The reason for a refused side: which side, and its size.
+std::string SideReason(png_uint_32 width, png_uint_32 height) {
+  const png_uint_32 limit = static_cast<png_uint_32>(kMaxImageSide);
+  const std::string most = "more than " + std::to_string(limit);
+  if (width > limit && height > limit) {
+    return std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, both sides " + most;
+  }
+  return width > limit ? std::to_string(width) + " pixels wide, " + most
+                       : std::to_string(height) + " pixels high, " + most;
+}
+
 // Everything that can longjmp lives here, behind one setjmp; returns the
-// outcome and leaves destruction of the read structure to the caller.
-Status Decode(ReadState* state, MemoryReader* reader, Image* image) {
+// outcome, with *reason set for kLoadFailed, and leaves destruction of the
+// read structure to the caller.
+Status Decode(ReadState* state, MemoryReader* reader, Image* image,
+              std::string* reason) {
   png_structp png = state->png;
   png_infop info = state->info;
   if (setjmp(png_jmpbuf(png))) {
-    return state->headerDone ? Status::kDamagedData : Status::kLoadFailed;
+    if (state->headerDone) return Status::kDamagedData;
+    *reason = state->error;
+    return Status::kLoadFailed;
   }
   png_set_read_fn(png, reader, ReadFromMemory);
+  // Sides are held to kMaxImageSide below, with a reason that names the
+  // side; libpng's own, lower limit would refuse a larger one first.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_read_info(png, info);
 
   png_uint_32 width = png_get_image_width(png, info);
@@ -74,10 +111,14 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image) {
   int channels = png_get_channels(png, info);
   if (width > static_cast<png_uint_32>(kMaxImageSide) ||
       height > static_cast<png_uint_32>(kMaxImageSide)) {
+    *reason = SideReason(width, height);
     return Status::kLoadFailed;
   }
   if (ClaimedDataBytes(width, height, bit_depth, channels) >
       kMaxInflateRatio * static_cast<double>(reader->size) + 65536.0) {
+    *reason = "header claims " + std::to_string(width) + " x " +
+              std::to_string(height) + " pixels, more than " +
+              std::to_string(reader->size) + " bytes can hold";
     return Status::kLoadFailed;
   }
 
@@ -101,10 +142,12 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image) {
   if (!has_alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
+    *reason = "unexpected pixel layout";
     return Status::kLoadFailed;
   }
 
   if (!image->Allocate(static_cast<int>(width), static_cast<int>(height))) {
+    *reason = kNoMemory;
     return Status::kLoadFailed;
   }
   state->headerDone = true;
@@ -122,20 +165,36 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image) {
 
 }  // namespace
 
-Status DecodePng(const uint8_t* data, size_t size, Image* image) {
+Status DecodePng(const uint8_t* data, size_t size, Image* image,
+                 std::string* reason) {
   image->Clear();
-  if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return Status::kLoadFailed;
+  std::string unused;
+  if (reason == nullptr) reason = &unused;
+  reason->clear();
+  if (size == 0) {
+    *reason = "an empty file";
+    return Status::kLoadFailed;
+  }
+  if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+    *reason = "not a PNG file";
+    return Status::kLoadFailed;
+  }
   ReadState state;
+  // libpng's warnings keep its default handler, which writes them to stderr.
   state.png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (state.png == nullptr) return Status::kLoadFailed;
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, KeepError, nullptr);
+  if (state.png == nullptr) {
+    *reason = kNoMemory;
+    return Status::kLoadFailed;
+  }
   state.info = png_create_info_struct(state.png);
   if (state.info == nullptr) {
     png_destroy_read_struct(&state.png, nullptr, nullptr);
+    *reason = kNoMemory;
     return Status::kLoadFailed;
   }
   MemoryReader reader{data, size, 0};
-  Status status = Decode(&state, &reader, image);
+  Status status = Decode(&state, &reader, image, reason);
   png_destroy_read_struct(&state.png, &state.info, nullptr);
   if (status == Status::kLoadFailed) image->Clear();
   return status;

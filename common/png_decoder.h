@@ -1,10 +1,11 @@
 // Turns the bytes of a PNG file into an Image. Pure: no files, no console;
-// libpng's own messages go to stderr through its default handlers.
+// libpng's own messages go to stderr as its default handlers write them.
 #ifndef COMMON_PNG_DECODER_H_
 #define COMMON_PNG_DECODER_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "common/image.h"
 #include "common/status.h"
@@ -17,8 +18,12 @@ namespace common {
 //   pixels read 0, width and height are the header's.
 // kLoadFailed: no PNG signature, a broken header or early chunk, a side over
 //   kMaxImageSide, a header claiming more data than the file could hold even
-//   at deflate's best ratio, or no memory for the store. *image is empty.
-Status DecodePng(const uint8_t* data, size_t size, Image* image);
+//   at deflate's best ratio, or no memory for the store. *image is empty,
+//   and *reason (when given) says why in a few lower-case words, or in
+//   libpng's own for a broken header or early chunk. It is emptied
+//   otherwise.
+Status DecodePng(const uint8_t* data, size_t size, Image* image,
+                 std::string* reason = nullptr);
 
 }  // namespace common
 

@@ -53,9 +53,10 @@ int RunProgram(const Program& program,
   context.outputPath = context.inputPath + program.outputExtension;
   console.Line("Loading file " + context.inputPath);
 
-  Status loaded = LoadImage(world, context.inputPath, &context.image);
+  std::string why;
+  Status loaded = LoadImage(world, context.inputPath, &context.image, &why);
   if (loaded == Status::kLoadFailed) {
-    console.Line(LoadFailedLine(context.inputPath));
+    console.Line(LoadFailedLine(context.inputPath, why));
   } else if (loaded == Status::kDamagedData) {
     console.Line(DamagedDataLine(context.inputPath));
   }
@@ -63,8 +64,10 @@ int RunProgram(const Program& program,
 
   OutputFile output(world);
   RegisterOutputForSignals(&output);
-  if (output.Create(context.outputPath) != Status::kOk) {
-    console.Line("Output file could not be created: " + context.outputPath);
+  int create_error = 0;
+  if (output.Create(context.outputPath, &create_error) != Status::kOk) {
+    console.Line("Output file could not be created: " + context.outputPath +
+                 " (" + ErrorText(create_error) + ")");
     Note(&first_failure, Status::kCreateFailed);
   }
   context.output = &output;

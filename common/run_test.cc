@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -145,12 +146,96 @@ TEST_F(RunSequence, ImageThatCannotBeLoaded) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.console,
             "Loading file missing.png\nImage could not be loaded: "
-            "missing.png\n");
+            "missing.png (no such file)\n");
   ASSERT_TRUE(recorded.called);
   EXPECT_EQ(recorded.width, 0);
   EXPECT_EQ(recorded.height, 0);
   EXPECT_EQ(*world_.File("missing.png.inc"),
             ";tileset: missing\r\n;auto created 2024/02/29 23:59:58\r\n");
+}
+
+// The reason at the end of the line, for every way a load can fail before
+// the image data: the file refused by the world, or bytes the decoder
+// refuses.
+TEST_F(RunSequence, ImageThatCannotBeLoadedSaysWhy) {
+  const std::string png = *world_.File("hero.png");
+  std::string bad_header_checksum = png;
+  bad_header_checksum[30] ^= 1;
+  testing_util::PngLayout palette;
+  palette.colourType = 3;
+  palette.bitDepth = 8;
+  palette.width = 2;
+  palette.height = 1;
+  palette.palette = {0x000000, 0xFFFFFF};
+  palette.samples = {0, 1};
+  std::string bad_palette = testing_util::EncodePng(palette);
+  bad_palette[33 + 8] ^= 1;  // the palette's first byte, after the header
+  testing_util::PngLayout wide;
+  wide.colourType = 0;
+  wide.bitDepth = 1;
+  wide.width = 32768;
+  wide.height = 1;
+  wide.samples.assign(32768, 1);
+  testing_util::PngLayout high = wide;
+  high.width = 1;
+  high.height = 32768;
+  const std::string absurd = testing_util::WithHeaderSize(png, 32767, 32767);
+
+  const struct {
+    const char* name;
+    int readError;      // the world's answer; 0 for a file of the bytes
+    std::string bytes;  // the file's content
+    std::string reason;
+  } kCases[] = {
+      {"missing", ENOENT, "", "no such file"},
+      {"not readable", EACCES, "", "no permission"},
+      {"not permitted", EPERM, "", "no permission"},
+      {"a folder", EISDIR, "", "a folder"},
+      {"a FIFO", ESPIPE, "", "a named pipe"},
+      {"a device", ENODEV, "", "a device"},
+      {"a socket", ENXIO, "", "a socket"},
+      {"no memory for the file", ENOMEM, "", "not enough memory"},
+      {"shrank while read", EIO, "", "read cut short"},
+      // Any other error in the system's own words.
+      {"name too long", ENAMETOOLONG, "", "file name too long"},
+      {"symbolic link loop", ELOOP, "", "too many levels of symbolic links"},
+      {"empty", 0, "", "an empty file"},
+      {"text", 0, "GIF89a, or anything but a PNG\n", "not a PNG file"},
+      {"shorter than the signature", 0, png.substr(0, 7), "not a PNG file"},
+      {"cut in the header", 0, png.substr(0, 20), "file cut short"},
+      {"cut before the image data", 0, png.substr(0, 33), "file cut short"},
+      // libpng's words for a broken header or early chunk.
+      {"bad header checksum", 0, bad_header_checksum, "IHDR: CRC error"},
+      {"zero width", 0, testing_util::WithHeaderSize(png, 0, 2),
+       "Invalid IHDR data"},
+      {"bad palette checksum", 0, bad_palette, "PLTE: CRC error"},
+      {"wider than 32767", 0, testing_util::EncodePng(wide),
+       "32768 pixels wide, more than 32767"},
+      {"higher than 32767", 0, testing_util::EncodePng(high),
+       "32768 pixels high, more than 32767"},
+      {"both sides", 0, testing_util::WithHeaderSize(png, 40000, 50000),
+       "40000 x 50000 pixels, both sides more than 32767"},
+      {"beyond 31 bits", 0, testing_util::WithHeaderSize(png, 3, 0x7FFFFFFF),
+       "2147483647 pixels high, more than 32767"},
+      {"absurd header", 0, absurd,
+       "header claims 32767 x 32767 pixels, more than " +
+           std::to_string(absurd.size()) + " bytes can hold"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MemoryWorld world;
+    if (c.readError != 0) {
+      world.RefuseRead("sheet.png", c.readError);
+    } else {
+      world.AddFile("sheet.png", c.bytes);
+    }
+    MemoryRun run = RunInMemory(kProgram, {"sheet.png"}, &world);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.console,
+              "Loading file sheet.png\nImage could not be loaded: "
+              "sheet.png (" +
+                  c.reason + ")\n");
+  }
 }
 
 TEST_F(RunSequence, DamagedImageIsConvertedAndReported) {
@@ -175,18 +260,37 @@ TEST_F(RunSequence, OutputThatCannotBeCreated) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.console,
             "Loading file hero.png\nOutput file could not be created: "
-            "hero.png.inc\n");
+            "hero.png.inc (permission denied)\n");
   EXPECT_TRUE(recorded.called);  // the run goes on to its end
   EXPECT_EQ(world_.File("hero.png.inc"), nullptr);
 
   // Both failures of one run, each with its line.
-  world_.RefuseCreate("missing.png.inc");
+  world_.RefuseCreate("missing.png.inc", ENOENT);
   run = Run({"missing.png"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.console,
             "Loading file missing.png\nImage could not be loaded: "
-            "missing.png\nOutput file could not be created: "
-            "missing.png.inc\n");
+            "missing.png (no such file)\nOutput file could not be created: "
+            "missing.png.inc (no such file or directory)\n");
+
+  // The system's words for whatever error the creation met.
+  const struct {
+    int error;
+    const char* reason;
+  } kCases[] = {
+      {EISDIR, "is a directory"},
+      {EROFS, "read-only file system"},
+      {ENOSPC, "no space left on device"},
+      {EDQUOT, "disk quota exceeded"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.reason);
+    world_.RefuseCreate("hero.png.inc", c.error);
+    EXPECT_EQ(Run({"hero.png"}).console,
+              "Loading file hero.png\nOutput file could not be created: "
+              "hero.png.inc (" +
+                  std::string(c.reason) + ")\n");
+  }
 }
 
 // The disk fills up part way: the run says so, and the file keeps the bytes
@@ -225,7 +329,8 @@ TEST_F(RunSequence, ConverterStopAndRefusedWriteBothReported) {
 TEST_F(RunSequence, EmptyInputPath) {
   MemoryRun run = Run({""});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.console, "Loading file \nImage could not be loaded: \n");
+  EXPECT_EQ(run.console,
+            "Loading file \nImage could not be loaded:  (no such file)\n");
   EXPECT_EQ(*world_.File(".inc"),
             ";tileset: \r\n;auto created 2024/02/29 23:59:58\r\n");
 }

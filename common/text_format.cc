@@ -1,5 +1,7 @@
 #include "common/text_format.h"
 
+#include <cstring>
+
 namespace common {
 
 std::string Decimal(int64_t n) {
@@ -85,6 +87,14 @@ std::string DateTimeText(std::string_view mask, const Moment& moment) {
     if (!matched) out.push_back('%');
   }
   return out;
+}
+
+std::string ErrorText(int error_number) {
+  std::string text = std::strerror(error_number);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
 }
 
 }  // namespace common

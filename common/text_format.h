@@ -1,5 +1,6 @@
 // The small text formats from which output and console lines are built:
-// numbers, fields, upper-casing and the header's date and time.
+// numbers, fields, upper-casing, the header's date and time, and the
+// system's words for an error.
 #ifndef COMMON_TEXT_FORMAT_H_
 #define COMMON_TEXT_FORMAT_H_
 
@@ -47,6 +48,10 @@ inline std::string UpperCased(std::string_view text) {
 // moment's fields; every other character, and a % that starts no token, is
 // copied.
 std::string DateTimeText(std::string_view mask, const Moment& moment);
+
+// The system's words for an error number (strerror's, as in "permission
+// denied"), the first letter in lower case, to end a console line.
+std::string ErrorText(int error_number);
 
 // The byte text of every byte, "#" and two upper-case hexadecimal digits,
 // each followed by the comma that separates it from the next in a data line:

@@ -18,7 +18,9 @@ struct World {
   void* context;  // handed back to every function
 
   // Reads the regular file at path whole into *bytes: 0, or the error
-  // number that says why it cannot.
+  // number that says why it cannot. What is no regular file is refused by
+  // its kind: EISDIR a folder, ESPIPE a named pipe, ENODEV a device, ENXIO
+  // a socket. A file that ends before its size is read gives EIO.
   int (*readFile)(void* context, const std::string& path, std::string* bytes);
 
   // Creates the file for writing, emptying an existing one: its handle (0

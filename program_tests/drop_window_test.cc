@@ -210,7 +210,8 @@ TEST_F(DropWindowTest, DroppedFolderIsAnImageThatCannotBeLoaded) {
   EXPECT_EQ(drag.out, kAcceptedAndFinished);
   EXPECT_EQ(cellhew.Wait(), 1);
   EXPECT_EQ(cellhew.out(), "Loading file " + folder +
-                               "\nImage could not be loaded: " + folder + "\n");
+                               "\nImage could not be loaded: " + folder +
+                               " (a folder)\n");
 }
 
 TEST_F(DropWindowTest, CloseEndsWithoutOutput) {

@@ -165,12 +165,19 @@ TEST(Glyphwright, ImageThatCannotBeLoaded) {
   TempDir dir;
   std::string not_png = dir.File("notes.png");
   WriteFile(not_png, "just text\n");
-  for (const std::string& path : {not_png, dir.File("missing.png")}) {
+  const struct {
+    std::string path;
+    const char* reason;
+  } kCases[] = {{not_png, "not a PNG file"},
+                {dir.File("missing.png"), "no such file"}};
+  for (const auto& c : kCases) {
+    const std::string& path = c.path;
     SCOPED_TRACE(path);
     ProcessResult run = RunGlyphwright(path, {"/CUTUP"});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "Loading file " + path +
-                           "\nImage could not be loaded: " + path + "\n");
+                           "\nImage could not be loaded: " + path + " (" +
+                           c.reason + ")\n");
     EXPECT_TRUE(
         CheckedBody(path + ".a80", path == not_png ? "notes" : "missing")
             .empty());
@@ -264,8 +271,14 @@ TEST(Glyphwright, PngSuiteRunsWithoutACrash) {
       std::string rest = run.out.substr(loading.size());
       if (name[0] == 'x') {
         EXPECT_EQ(run.exitStatus, 1);
+        // cellhew's PNG suite test holds each file's reason; here the line
+        // has one, in parentheses at its end.
+        const std::string not_loaded =
+            "Image could not be loaded: " + sheet + " (";
+        const size_t end = rest.find('\n');
         bool reported =
-            rest.rfind("Image could not be loaded: " + sheet + "\n", 0) == 0 ||
+            (rest.rfind(not_loaded, 0) == 0 && end != std::string::npos &&
+             end > not_loaded.size() + 1 && rest[end - 1] == ')') ||
             rest.rfind(
                 "Image data is damaged, pixels after the damage read "
                 "black: " +

@@ -2,7 +2,9 @@
 // processes, end every such run with their console line, exit status 1 and
 // an output file holding what they wrote before the fault.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <functional>
@@ -78,64 +80,90 @@ struct Case {
 };
 
 TEST(HostileRun, EachEndsWithItsLineAndStatusOne) {
-  const std::string kNotLoaded = "Image could not be loaded: %in";
-  const std::string kNotCreated = "Output file could not be created: %out";
+  auto not_loaded = [](const std::string& why) {
+    return "Image could not be loaded: %in (" + why + ")";
+  };
+  auto not_created = [](const std::string& why) {
+    return "Output file could not be created: %out (" + why + ")";
+  };
   const std::string kNotWritten =
       "Output file could not be written completely: %out";
   const std::string kSheetLine = "%sheet";
+  const std::string claiming = WithHeaderSize(WhiteSheet(2, 2), 32767, 32767);
+  ASSERT_LT(claiming.size(), 120u);
   const std::vector<Case> kCases = {
       {"a hundred bytes claiming 32767 x 32767",
-       [](const std::string& in, const std::string&) {
-         std::string png = WithHeaderSize(WhiteSheet(2, 2), 32767, 32767);
-         ASSERT_LT(png.size(), 120u);
-         WriteFile(in, png);
+       [&](const std::string& in, const std::string&) {
+         WriteFile(in, claiming);
        },
-       {kNotLoaded},
+       {not_loaded("header claims 32767 x 32767 pixels, more than " +
+                   std::to_string(claiming.size()) + " bytes can hold")},
        Kept::kHeaderOnly},
       {"wider than 32767",
        [](const std::string& in, const std::string&) {
          WriteFile(in, OneBitGrey(32768, 1));
        },
-       {kNotLoaded},
+       {not_loaded("32768 pixels wide, more than 32767")},
        Kept::kHeaderOnly},
       {"higher than 32767",
        [](const std::string& in, const std::string&) {
          WriteFile(in, OneBitGrey(1, 32768));
        },
-       {kNotLoaded},
+       {not_loaded("32768 pixels high, more than 32767")},
        Kept::kHeaderOnly},
       {"a side of 2^31 - 1",
        [](const std::string& in, const std::string&) {
          WriteFile(in, WithHeaderSize(WhiteSheet(2, 2), 1, 0x7FFFFFFF));
        },
-       {kNotLoaded},
+       {not_loaded("2147483647 pixels high, more than 32767")},
        Kept::kHeaderOnly},
       {"zero-length file",
        [](const std::string& in, const std::string&) { WriteFile(in, ""); },
-       {kNotLoaded},
+       {not_loaded("an empty file")},
        Kept::kHeaderOnly},
       {"a folder given as the image",
        [](const std::string& in, const std::string&) {
          ASSERT_EQ(mkdir(in.c_str(), 0755), 0);
        },
-       {kNotLoaded},
+       {not_loaded("a folder")},
        Kept::kHeaderOnly},
       {"a FIFO given as the image (no writer: must not hang)",
        [](const std::string& in, const std::string&) {
          ASSERT_EQ(mkfifo(in.c_str(), 0644), 0);
        },
-       {kNotLoaded},
+       {not_loaded("a named pipe")},
+       Kept::kHeaderOnly},
+      {"a device given as the image",
+       [](const std::string& in, const std::string&) {
+         ASSERT_EQ(symlink("/dev/null", in.c_str()), 0);
+       },
+       {not_loaded("a device")},
+       Kept::kHeaderOnly},
+      {"a socket given as the image",
+       [](const std::string& in, const std::string&) {
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(in.size(), sizeof(address.sun_path));
+         in.copy(address.sun_path, in.size());
+         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(fd, 0);
+         EXPECT_EQ(
+             bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)),
+             0);
+         close(fd);
+       },
+       {not_loaded("a socket")},
        Kept::kHeaderOnly},
       {"output path is a folder",
        [](const std::string& in, const std::string& out) {
          WriteFile(in, WhiteSheet(16, 16));
          ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
        },
-       {kNotCreated, kSheetLine},
+       {not_created("is a directory"), kSheetLine},
        Kept::kDirectory},
       {"a folder that does not exist",
        [](const std::string&, const std::string&) {},
-       {kNotLoaded, kNotCreated},
+       {not_loaded("no such file"), not_created("no such file or directory")},
        Kept::kNoFile},
       {"output on a full disk",
        [](const std::string& in, const std::string& out) {

@@ -4,6 +4,7 @@
 // loads whole; an interlaced file converts exactly like its plain twin.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,24 @@ class PngSuite : public ::testing::Test {
 };
 
 TEST_F(PngSuite, EveryFileEndsWithItsStatusAndLines) {
+  // The corrupt files that are not loaded, each with its reason; the one
+  // left, xcsn0g01.png (a wrong image data checksum), is damaged after a
+  // good header.
+  const std::map<std::string, std::string> kNotLoaded = {
+      {"xc1n0g08.png", "Invalid IHDR data"},   // colour type 1
+      {"xc9n2c08.png", "Invalid IHDR data"},   // colour type 9
+      {"xcrn0g04.png", "not a PNG file"},      // signature with CR added
+      {"xd0n2c08.png", "Invalid IHDR data"},   // bit depth 0
+      {"xd3n2c08.png", "Invalid IHDR data"},   // bit depth 3
+      {"xd9n2c08.png", "Invalid IHDR data"},   // bit depth 99
+      {"xdtn0g01.png", "IEND: out of place"},  // no image data
+      {"xhdn0g08.png", "IHDR: CRC error"},
+      {"xlfn0g04.png", "not a PNG file"},  // signature with LF added
+      {"xs1n0g01.png", "not a PNG file"},
+      {"xs2n0g01.png", "not a PNG file"},
+      {"xs4n0g01.png", "not a PNG file"},
+      {"xs7n0g01.png", "not a PNG file"},
+  };
   TempDir dir;
   for (const std::string& name : names_) {
     SCOPED_TRACE(name);
@@ -71,13 +90,14 @@ TEST_F(PngSuite, EveryFileEndsWithItsStatusAndLines) {
     if (name[0] == 'x') {
       ASSERT_EQ(run.exitStatus, 1);
       ASSERT_FALSE(run.console.empty());
-      const std::string& line = run.console[0];
-      EXPECT_TRUE(line == "Image could not be loaded: " + dir.File(name) ||
-                  line ==
-                      "Image data is damaged, pixels after the damage read "
+      auto reason = kNotLoaded.find(name);
+      EXPECT_EQ(run.console[0],
+                reason != kNotLoaded.end()
+                    ? "Image could not be loaded: " + dir.File(name) + " (" +
+                          reason->second + ")"
+                    : "Image data is damaged, pixels after the damage read "
                       "black: " +
-                          dir.File(name))
-          << line;
+                          dir.File(name));
     } else if (run.exitStatus == 1) {
       // A sound file fails only for a cell of more than two colours.
       ASSERT_FALSE(run.console.empty());

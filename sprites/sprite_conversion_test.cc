@@ -122,7 +122,8 @@ TEST(ConvertSprites, ImageThatFailedToLoadWritesNoBlock) {
       Glyphwright(), {"gone.png", "/CUTRIGHT", "/CUTUP"}, &world);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.console,
-            "Loading file gone.png\nImage could not be loaded: gone.png\n");
+            "Loading file gone.png\nImage could not be loaded: gone.png "
+            "(no such file)\n");
   EXPECT_EQ(*world.File("gone.png.a80"),
             ";spriteset: gone\r\n;auto created 2024/02/29 23:59:58\r\n");
 }

@@ -27,7 +27,13 @@ std::vector<std::string> MemoryWorld::Paths() const {
 
 int MemoryWorld::ReadFile(void* self, const std::string& path,
                           std::string* bytes) {
-  const std::string* file = static_cast<MemoryWorld*>(self)->File(path);
+  auto* world = static_cast<MemoryWorld*>(self);
+  auto unreadable = world->unreadable_.find(path);
+  if (unreadable != world->unreadable_.end()) {
+    bytes->clear();
+    return unreadable->second;
+  }
+  const std::string* file = world->File(path);
   if (file == nullptr) {
     bytes->clear();
     return ENOENT;
@@ -38,7 +44,8 @@ int MemoryWorld::ReadFile(void* self, const std::string& path,
 
 int MemoryWorld::CreateFile(void* self, const std::string& path) {
   auto* world = static_cast<MemoryWorld*>(self);
-  if (world->refused_.count(path) != 0) return -EACCES;
+  auto refused = world->refused_.find(path);
+  if (refused != world->refused_.end()) return -refused->second;
   world->files_[path].clear();
   world->handles_.push_back(path);
   return static_cast<int>(world->handles_.size() - 1);

@@ -5,9 +5,9 @@
 #ifndef TESTING_MEMORY_WORLD_H_
 #define TESTING_MEMORY_WORLD_H_
 
+#include <cerrno>
 #include <cstddef>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -35,8 +35,15 @@ class MemoryWorld {
   // The paths of every file, added or created, in order.
   std::vector<std::string> Paths() const;
 
-  // Creating a file at path fails (EACCES).
-  void RefuseCreate(const std::string& path) { refused_.insert(path); }
+  // Reading the file at path fails with the error number, as the system's
+  // world gives it (EACCES, EISDIR, ...).
+  void RefuseRead(const std::string& path, int error_number) {
+    unreadable_[path] = error_number;
+  }
+  // Creating a file at path fails with the error number.
+  void RefuseCreate(const std::string& path, int error_number = EACCES) {
+    refused_[path] = error_number;
+  }
   // The written files fill up after this many bytes in all: a write that
   // would pass the limit keeps the bytes up to it and fails, like a full
   // disk (ENOSPC).
@@ -54,7 +61,8 @@ class MemoryWorld {
   common::World world_;
   std::map<std::string, std::string> files_;
   std::vector<std::string> handles_;  // the path of each handle given out
-  std::set<std::string> refused_;
+  std::map<std::string, int> unreadable_;
+  std::map<std::string, int> refused_;
   size_t writeLimit_ = static_cast<size_t>(-1);
   size_t written_ = 0;
 };

@@ -275,7 +275,7 @@ TEST(ConvertTiles, MissingSheetWritesTheHeaderOnly) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.console,
             "Loading file missing.png\nImage could not be loaded: "
-            "missing.png\n");
+            "missing.png (no such file)\n");
   EXPECT_EQ(*world.File("missing.png.inc"),
             ";tileset: missing\r\n;auto created 2024/02/29 23:59:58\r\n");
 }
