@@ -2,7 +2,7 @@
 # Install rules, desktop entries, manual pages, the Debian packages and the
 # example Makefile, checked the way a user meets them:
 #   1. install into a DESTDIR (prefix honoured), run the installed programs
-#      and the drop window's tests on them;
+#      (sheetcheck among them) and the drop window's tests on them;
 #   2. validate the desktop entries, their icons, the AppStream data and the
 #      manual pages, warnings count as errors;
 #   3. build the two .debs and hold them to Debian's tools: lintian (every
@@ -13,7 +13,8 @@
 #      window's, run the installed programs and the drop window's tests on
 #      them, remove both (always, also when a check fails);
 #   4. run the installed example Makefile: it builds every sheet, stops on a
-#      broken one and deletes the half-written target.
+#      broken one and deletes the half-written target; with the installed
+#      sheetcheck, a broken sheet stops it before its conversion.
 # The programs are built without tests in their own directory, build-package;
 # the drop window's tests come from the test build (BUILD_DIR, default build)
 # and run on the private X server of scripts/test, or on one of their own.
@@ -79,6 +80,9 @@ cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCONVERTERS_TESTS=OFF -DCONVERTERS_HARDEN=ON >/dev/null
 cmake --build build-package -j 2 >/dev/null
 programs=(cellhew glyphwright)
+# Installed with them: the checker, a terminal tool with a manual page and
+# no menu entry.
+checker=sheetcheck
 # Release builds are hardened; hardening-check cannot see stack-clash
 # probes in functions with small frames, so the flags are checked here.
 compile_commands="$(ninja -C build-package -t commands)"
@@ -235,6 +239,25 @@ check_programs() {
     "$bin/glyphwright" "$dir/${sheet##*/}" /HIGH /LENGTH </dev/null >/dev/null \
       || fail "$label: glyphwright on ${sheet##*/}"
   done
+  # The checker: good sheets pass, broken ones fail with their lines.
+  console="$("$bin/$checker" tiles "$dir/one.tiles.png")" \
+    || fail "$label: $checker on a good tile sheet failed: $console"
+  [[ "$console" == "$dir/one.tiles.png: 0 errors, 0 warnings" ]] \
+    || fail "$label: $checker console: $console"
+  "$bin/$checker" sprites "$dir/demo.sprites.png" /HIGH /LENGTH >/dev/null \
+    || fail "$label: $checker on a good sprite sheet failed"
+  console="$("$bin/$checker" tiles "$dir/broken.tiles.png")" \
+    && fail "$label: $checker passed a broken tile sheet"
+  [[ "$console" == "error: cell row 0, column 0 (x 0-7, y 0-7) has 4 colours: #FF0000 1 pixel, #0000FF 1 pixel, #000000 55 pixels, #FFFFFF 7 pixels"$'\n'"$dir/broken.tiles.png: 1 error, 0 warnings" ]] \
+    || fail "$label: $checker on a broken tile sheet: $console"
+  console="$("$bin/$checker" sprites "$dir/broken.sprites.png" /HIGH)" \
+    && fail "$label: $checker passed a broken sprite sheet"
+  [[ "$console" == "error: sprite 1, x 3, y 5 (cell row 0, column 0): pixel of no class: #FFFF00"$'\n'"$dir/broken.sprites.png: 1 error, 0 warnings" ]] \
+    || fail "$label: $checker on a broken sprite sheet: $console"
+  console="$("$bin/$checker" tiles "$dir/missing.png")" \
+    && fail "$label: $checker passed a missing sheet"
+  [[ "$console" == "Image could not be loaded: $dir/missing.png (no such file)"$'\n'"$dir/missing.png: 1 error, 0 warnings" ]] \
+    || fail "$label: $checker on a missing sheet: $console"
   echo "$label: programs run and write the expected lines"
 }
 
@@ -255,6 +278,12 @@ check_tree() {
     [[ -f "$tree/share/metainfo/$app_id.$program.metainfo.xml" ]] \
       || fail "missing $2/share/metainfo/$app_id.$program.metainfo.xml"
   done
+  [[ -x "$tree/bin/$checker" ]] || fail "missing $2/bin/$checker"
+  [[ -f "$tree/share/man/man1/$checker.1.gz" ]] \
+    || fail "missing $2/share/man/man1/$checker.1.gz"
+  if ls "$tree/share/applications/"*"$checker"* >/dev/null 2>&1; then
+    fail "$checker has a menu entry under $2"
+  fi
   [[ -f "$tree/$doc_dir/copyright" ]] || fail "missing $2/$doc_dir/copyright"
   [[ -f "$tree/$doc_dir/examples/Makefile" ]] \
     || fail "missing $2/$doc_dir/examples/Makefile"
@@ -264,7 +293,7 @@ check_tree() {
 # example Makefile where that install put it.
 check_page_paths() {
   local program named
-  for program in "${programs[@]}"; do
+  for program in "${programs[@]}" "$checker"; do
     named="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$1$2/share/man/man1/$program.1.gz" \
       2>/dev/null | grep -o '/[^ ,]*/examples/Makefile')"
     [[ "$named" == "$2/$doc_dir/examples/Makefile" && -f "$1$named" ]] \
@@ -339,15 +368,14 @@ for program in "${programs[@]}"; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'EXIT STATUS' \
     || fail "$program.1 has no EXIT STATUS section"
 done
-# Pages of programs the package does not install yet, from the source tree.
-for page in packaging/*.1; do
-  name="$(basename "$page" .1)"
-  [[ " ${programs[*]} " == *" $name "* ]] && continue
-  out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>&1 >/dev/null)"
-  [[ -z "$out" ]] || fail "man --warnings $name.1: $out"
-  out="$(groff -wall -man -z "$page" 2>&1)"
-  [[ -z "$out" ]] || fail "groff -wall $name.1: $out"
-done
+# The checker's page, which has no menu entry beside it.
+page="$staged/share/man/man1/$checker.1.gz"
+out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>&1 >/dev/null)"
+[[ -z "$out" ]] || fail "man --warnings $checker.1: $out"
+out="$(groff -wall -man -z "packaging/$checker.1" 2>&1)"
+[[ -z "$out" ]] || fail "groff -wall $checker.1: $out"
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'EXIT STATUS' \
+  || fail "$checker.1 has no EXIT STATUS section"
 validate_appstream "$work/root"
 echo "desktop entries, icons, AppStream data and manual pages validate"
 
@@ -497,7 +525,7 @@ check_tree "" "$prefix"
 window_tests "$prefix/bin" package
 # Every page man finds (-a): a copy installed from the source tree under
 # /usr/local comes first.
-for program in "${programs[@]}"; do
+for program in "${programs[@]}" "$checker"; do
   man -aw "$program" | grep -x "$prefix/share/man/man1/$program.1.gz" >/dev/null \
     || fail "man $program does not find the installed page"
 done
@@ -521,7 +549,7 @@ echo "the menu entries open the drop window"
 dpkg_retry -r "$window_package" "$package" >/dev/null \
   || fail "dpkg -r $window_package $package"
 installed_packages=0
-for program in "${programs[@]}"; do
+for program in "${programs[@]}" "$checker"; do
   [[ ! -e "$prefix/bin/$program" ]] || fail "$prefix/bin/$program left after dpkg -r"
 done
 [[ ! -e "$prefix/$module_dir" ]] || fail "$prefix/$module_dir left after dpkg -r"
@@ -569,26 +597,24 @@ for target in "${broken[@]}"; do
 done
 echo "Makefile builds the sheets, stops on broken ones and deletes their targets"
 
-# With the check: a broken sheet stops make before its conversion starts,
-# so no half-written file is ever made, and the check's lines say why.
-sheetcheck="$root/build-package/check/sheetcheck"
-if [[ -x "$sheetcheck" ]]; then
-  make_vars=(CELLHEW="$staged/bin/cellhew" GLYPHWRIGHT="$staged/bin/glyphwright"
-             SHEETCHECK="$sheetcheck")
-  if make -k -C "$make_dir" "${make_vars[@]}" >"$work/make.out" 2>&1; then
-    fail "make -k with sheetcheck succeeded on broken sheets"
-  fi
-  for target in "${broken[@]}"; do
-    [[ ! -e "$make_dir/$target" ]] || fail "make with sheetcheck left $target"
-  done
-  grep -q "^error: cell row 0, column 0 " "$work/make.out" \
-    || fail "sheetcheck's error line missing: $(cat "$work/make.out")"
-  if make -C "$make_dir" "${make_vars[@]}" check >"$work/make.out" 2>&1; then
-    fail "make check succeeded on broken sheets"
-  fi
-  rm "$make_dir"/broken.*.png
-  make -s -C "$make_dir" "${make_vars[@]}" check >/dev/null \
-    || fail "make check failed on good sheets"
-  echo "Makefile checks each sheet with sheetcheck before converting it"
+# With the installed check: a broken sheet stops make before its conversion
+# starts, so no half-written file is ever made, and the check's lines say
+# why.
+make_vars=(CELLHEW="$staged/bin/cellhew" GLYPHWRIGHT="$staged/bin/glyphwright"
+           SHEETCHECK="$staged/bin/$checker")
+if make -k -C "$make_dir" "${make_vars[@]}" >"$work/make.out" 2>&1; then
+  fail "make -k with $checker succeeded on broken sheets"
 fi
+for target in "${broken[@]}"; do
+  [[ ! -e "$make_dir/$target" ]] || fail "make with $checker left $target"
+done
+grep -q "^error: cell row 0, column 0 " "$work/make.out" \
+  || fail "$checker's error line missing: $(cat "$work/make.out")"
+if make -C "$make_dir" "${make_vars[@]}" check >"$work/make.out" 2>&1; then
+  fail "make check succeeded on broken sheets"
+fi
+rm "$make_dir"/broken.*.png
+make -s -C "$make_dir" "${make_vars[@]}" check >/dev/null \
+  || fail "make check failed on good sheets"
+echo "Makefile checks each sheet with $checker before converting it"
 echo "packaging: ok"
