@@ -359,7 +359,10 @@ for program in "${programs[@]}"; do
   PATH="$staged/bin:$PATH" "${command[@]}" </dev/null >/dev/null \
     || fail "$program's entry: Exec with a file failed"
   ls "$sheet".* >/dev/null 2>&1 || fail "$program's entry: Exec wrote nothing"
-
+done
+# The manual pages, the checker's too: without a warning from man or groff,
+# each with its exit statuses.
+for program in "${programs[@]}" "$checker"; do
   page="$staged/share/man/man1/$program.1.gz"
   out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>&1 >/dev/null)"
   [[ -z "$out" ]] || fail "man --warnings $program.1: $out"
@@ -368,14 +371,6 @@ for program in "${programs[@]}"; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'EXIT STATUS' \
     || fail "$program.1 has no EXIT STATUS section"
 done
-# The checker's page, which has no menu entry beside it.
-page="$staged/share/man/man1/$checker.1.gz"
-out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" 2>&1 >/dev/null)"
-[[ -z "$out" ]] || fail "man --warnings $checker.1: $out"
-out="$(groff -wall -man -z "packaging/$checker.1" 2>&1)"
-[[ -z "$out" ]] || fail "groff -wall $checker.1: $out"
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'EXIT STATUS' \
-  || fail "$checker.1 has no EXIT STATUS section"
 validate_appstream "$work/root"
 echo "desktop entries, icons, AppStream data and manual pages validate"
 
