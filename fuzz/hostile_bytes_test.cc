@@ -1,12 +1,14 @@
-// Bytes from anywhere through the loader and both programs, in memory:
-// every cut of a sheet and many flipped bits. The fuzzer does the same with
-// bytes of its own choosing.
+// Bytes from anywhere through the loader, both programs and the checker, in
+// memory: every cut of a sheet and many flipped bits. The fuzzer does the
+// same with bytes of its own choosing.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "check/run_check.h"
 #include "common/png_decoder.h"
 #include "common/run.h"
 #include "sprites/glyphwright.h"
@@ -25,9 +27,15 @@ using testing_util::RunInMemory;
 // Both programs on the bytes, in memory: a run that decodes them whole ends
 // with 0 (or with 1 after a colour report, which changed bits can cause),
 // every other run with 1; either way the output file holds whole lines,
-// header first.
+// header first. The checker ends with the status of each.
 void ConvertBoth(const std::string& bytes, Status decoded) {
-  for (const Program* program : {&tiles::Cellhew(), &sprites::Glyphwright()}) {
+  const struct {
+    const Program* program;
+    const char* kind;
+  } kPrograms[] = {{&tiles::Cellhew(), "tiles"},
+                   {&sprites::Glyphwright(), "sprites"}};
+  for (const auto& p : kPrograms) {
+    const Program* program = p.program;
     SCOPED_TRACE(program->outputExtension);
     MemoryWorld world;
     world.AddFile("cut.png", bytes);
@@ -44,7 +52,23 @@ void ConvertBoth(const std::string& bytes, Status decoded) {
     ASSERT_EQ(text->rfind(std::string(program->headerPrefix) + "cut\r\n", 0),
               0u);
     ASSERT_EQ(text->substr(text->size() - 2), "\r\n") << bytes.size();
+
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(check::RunSheetcheck({p.kind, "cut.png", "/CUTUP", "/CUTRIGHT"},
+                                   world.world(), out, err),
+              run.exitStatus)
+        << out.str();
   }
+}
+
+// Decodes the bytes; a file refused outright always says why.
+Status Decode(const std::string& bytes, Image* image) {
+  std::string reason;
+  Status status = DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
+                            bytes.size(), image, &reason);
+  EXPECT_EQ(status == Status::kLoadFailed, !reason.empty()) << reason;
+  return status;
 }
 
 // A black and white noise sheet: every cell fits the tiles, every pixel
@@ -70,8 +94,7 @@ TEST(HostileBytes, EveryCutKeepsAPrefixOfTheRows) {
     for (size_t cut = 0; cut < png.size(); ++cut) {
       std::string bytes = png.substr(0, cut);
       Image image;
-      Status status = DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                bytes.size(), &image);
+      Status status = Decode(bytes, &image);
       if (status == Status::kLoadFailed) {
         // Once the header is read, later cuts never fail outright.
         ASSERT_FALSE(damaged_seen) << cut;
@@ -113,8 +136,7 @@ TEST(HostileBytes, FlippedBitsNeverBreakTheRun) {
         bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
       }
       Image image;
-      Status status = DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                bytes.size(), &image);
+      Status status = Decode(bytes, &image);
       ASSERT_TRUE(status == Status::kOk || status == Status::kDamagedData ||
                   status == Status::kLoadFailed);
       ASSERT_EQ(status == Status::kLoadFailed, image.width() == 0);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A short fuzz run: arbitrary bytes through the loader and both converters
-# under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+# A short fuzz run: arbitrary bytes through the loader, both converters and
+# the checker under AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer.
 # Any crash, leak, timeout or excess of memory fails the stage.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
