@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -28,6 +29,21 @@ bool PollUntil(int timeout_ms, Check check) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+// Windows come and go while the tests look at them: a window listed by
+// XQueryTree can be destroyed before its properties are read. Xlib's own
+// handler ends the process on such an error; this one lets the call fail,
+// which every caller already takes as "no such window".
+int IgnoreVanishedWindow(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    return 0;
+  }
+  char text[256];
+  XGetErrorText(error->display, error->error_code, text, sizeof(text));
+  std::fprintf(stderr, "X error in the test session: %s (request %d)\n", text,
+               error->request_code);
+  std::abort();
 }
 
 int ShiftOf(unsigned long mask) {
@@ -50,6 +66,7 @@ XSession::XSession() {
   lockFd_ = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (lockFd_ >= 0) flock(lockFd_, LOCK_EX);
   display_ = XOpenDisplay(nullptr);
+  XSetErrorHandler(IgnoreVanishedWindow);
 }
 
 XSession::~XSession() {
