@@ -7,19 +7,9 @@
 
 namespace common {
 
-Status LoadImage(const World& world, const std::string& path, Image* image,
-                 std::string* reason) {
-  image->Clear();
-  std::string bytes;
-  const int error = world.readFile(world.context, path, &bytes);
-  if (error != 0) {
-    if (reason != nullptr) *reason = ReadFailureReason(error);
-    return Status::kLoadFailed;
-  }
-  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                   image, reason);
-}
+namespace {
 
+// The reason for an error number of the world's readFile.
 std::string ReadFailureReason(int error_number) {
   switch (error_number) {
     case ENOENT:
@@ -42,6 +32,21 @@ std::string ReadFailureReason(int error_number) {
     default:
       return ErrorText(error_number);
   }
+}
+
+}  // namespace
+
+Status LoadImage(const World& world, const std::string& path, Image* image,
+                 std::string* reason) {
+  image->Clear();
+  std::string bytes;
+  const int error = world.readFile(world.context, path, &bytes);
+  if (error != 0) {
+    if (reason != nullptr) *reason = ReadFailureReason(error);
+    return Status::kLoadFailed;
+  }
+  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                   image, reason);
 }
 
 std::string LoadFailedLine(std::string_view path, std::string_view reason) {

@@ -13,14 +13,11 @@
 namespace common {
 
 // As DecodePng, *reason included; kLoadFailed also when the file cannot be
-// read whole, *reason then being ReadFailureReason's.
+// read whole, *reason then saying why in a few lower-case words ("no such
+// file", "no permission", "a folder", "a named pipe", ...), or in the
+// system's words for a rarer error.
 Status LoadImage(const World& world, const std::string& path, Image* image,
                  std::string* reason = nullptr);
-
-// Why a file could not be read, for the error number the world gave: a few
-// lower-case words ("no such file", "a folder"), the system's own for an
-// error of no kind named in World::readFile.
-std::string ReadFailureReason(int error_number);
 
 // The console lines that report a load of kLoadFailed, with its reason, and
 // of kDamagedData.
