@@ -144,10 +144,11 @@ bool ToImage(const Sheet& sheet, common::Image* image) {
     uint8_t* row = image->MutableRow(y);
     const Colour* source = &sheet.pixels[static_cast<size_t>(y) * sheet.width];
     for (int x = 0; x < sheet.width; ++x) {
-      row[4 * x] = static_cast<uint8_t>(common::RedOf(source[x]));
-      row[4 * x + 1] = static_cast<uint8_t>(common::GreenOf(source[x]));
-      row[4 * x + 2] = static_cast<uint8_t>(common::BlueOf(source[x]));
-      row[4 * x + 3] = 0xFF;
+      uint8_t* p = row + static_cast<size_t>(x) * common::Image::kRgbBytes;
+      p[common::Image::kRed] = static_cast<uint8_t>(common::RedOf(source[x]));
+      p[common::Image::kGreen] =
+          static_cast<uint8_t>(common::GreenOf(source[x]));
+      p[common::Image::kBlue] = static_cast<uint8_t>(common::BlueOf(source[x]));
     }
   }
   return true;

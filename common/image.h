@@ -21,18 +21,22 @@ constexpr int kMaxImageSide = 32767;
 
 class Image {
  public:
-  static constexpr int kBytesPerPixel = 4;  // red, green, blue, alpha/filler
-  // Where each component lies within a stored pixel.
+  // A stored pixel is its red, green and blue bytes, in this order, followed
+  // by its alpha byte in an image decoded with an alpha channel.
+  static constexpr int kRgbBytes = 3;
+  static constexpr int kRgbAlphaBytes = 4;
   static constexpr int kRed = 0;
   static constexpr int kGreen = 1;
   static constexpr int kBlue = 2;
 
   Image() = default;
 
-  // Gives the image a zero-filled store of width x height pixels, dropping
-  // any earlier one. Returns false (and leaves an empty image) when the
-  // store cannot be allocated. Sides must be 0 to kMaxImageSide.
-  bool Allocate(int width, int height);
+  // Gives the image a zero-filled store of width x height pixels of
+  // bytes_per_pixel (kRgbBytes or kRgbAlphaBytes) each, dropping any earlier
+  // one. Returns false (and leaves an empty image) when the store cannot be
+  // allocated or an argument is out of range. Sides must be 0 to
+  // kMaxImageSide.
+  bool Allocate(int width, int height, int bytes_per_pixel = kRgbBytes);
 
   // Drops the store: width and height read 0 again.
   void Clear();
@@ -40,6 +44,7 @@ class Image {
   int width() const { return width_; }
   int height() const { return height_; }
   bool loaded() const { return pixels_ != nullptr; }
+  int bytes_per_pixel() const { return bytes_per_pixel_; }
 
   // Pixel reading brackets the converter's work; it can begin only on a
   // loaded image.
@@ -52,27 +57,26 @@ class Image {
   // Callers keep 0 <= x < width and 0 <= y < height. The alpha byte is
   // never part of the value.
   Colour PixelColour(int x, int y) const {
-    return StoredColour(Row(y) + static_cast<size_t>(x) * kBytesPerPixel);
+    return StoredColour(Row(y) + static_cast<size_t>(x) * bytes_per_pixel_);
   }
 
   // The colour value of one stored pixel, for callers that walk a row
   // themselves: red, green and blue are the low three bytes of a
-  // little-endian word, the fourth is alpha, which no colour value holds.
+  // little-endian word. The word's fourth byte is alpha or the next pixel's
+  // red; the store keeps a spare byte behind its last pixel for it.
   static Colour StoredColour(const uint8_t* pixel) {
     uint32_t word;
     std::memcpy(&word, pixel, sizeof(word));
     return word & 0xFFFFFFu;
   }
 
-  // The decoder writes rows in red, green, blue, alpha byte order.
+  // Rows of width stored pixels, one after the other; the decoder writes
+  // them.
   uint8_t* MutableRow(int y) {
-    return pixels_.get() + static_cast<size_t>(y) * RowBytes();
+    return pixels_.get() + static_cast<size_t>(y) * row_bytes_;
   }
   const uint8_t* Row(int y) const {
-    return pixels_.get() + static_cast<size_t>(y) * RowBytes();
-  }
-  size_t RowBytes() const {
-    return static_cast<size_t>(width_) * kBytesPerPixel;
+    return pixels_.get() + static_cast<size_t>(y) * row_bytes_;
   }
 
  private:
@@ -82,6 +86,8 @@ class Image {
 
   int width_ = 0;
   int height_ = 0;
+  int bytes_per_pixel_ = kRgbBytes;
+  size_t row_bytes_ = 0;
   bool reading_ = false;
   std::unique_ptr<uint8_t[], FreeDeleter> pixels_;
 };

@@ -57,10 +57,9 @@ bool EncodeByteColumn(const common::Image& image, int left, int y, bool and_or,
   // straight from its row.
   uint32_t column = 0;
   if (left + kPixelsPerByte <= image.width()) {
-    const uint8_t* p = image.Row(y) + static_cast<size_t>(left) *
-                                          common::Image::kBytesPerPixel;
-    for (int i = 0; i < kPixelsPerByte;
-         ++i, p += common::Image::kBytesPerPixel) {
+    const int pixel_bytes = image.bytes_per_pixel();
+    const uint8_t* p = image.Row(y) + static_cast<size_t>(left) * pixel_bytes;
+    for (int i = 0; i < kPixelsPerByte; ++i, p += pixel_bytes) {
       column = (column << 1) | kShiftedIn[StoredClassBits(p)];
     }
   } else {

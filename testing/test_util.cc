@@ -437,11 +437,10 @@ void FillImage(int width, int height, const std::vector<Colour>& pixels,
     uint8_t* row = image->MutableRow(y);
     for (int x = 0; x < width; ++x) {
       Colour c = pixels[static_cast<size_t>(y) * width + x];
-      uint8_t* p = row + static_cast<size_t>(x) * common::Image::kBytesPerPixel;
-      p[0] = c & 255;
-      p[1] = (c >> 8) & 255;
-      p[2] = (c >> 16) & 255;
-      p[3] = 255;
+      uint8_t* p = row + static_cast<size_t>(x) * common::Image::kRgbBytes;
+      p[common::Image::kRed] = c & 255;
+      p[common::Image::kGreen] = (c >> 8) & 255;
+      p[common::Image::kBlue] = (c >> 16) & 255;
     }
   }
   image->BeginPixelReading();

@@ -2,16 +2,15 @@
 
 namespace tiles {
 
-constexpr int kPixelBytes = common::Image::kBytesPerPixel;
-
 void ReadCellPixels(const common::Image& image, int cx, int cy,
                     CellPixels* pixels) {
+  const int pixel_bytes = image.bytes_per_pixel();
   for (int r = 0; r < kCellSide; ++r) {
     // One row pointer a pixel row: through PixelColour the compiler would
     // re-read the image's width after every store into *pixels.
     const uint8_t* p = image.Row(cy * kCellSide + r) +
-                       static_cast<size_t>(cx) * kCellSide * kPixelBytes;
-    for (int c = 0; c < kCellSide; ++c, p += kPixelBytes) {
+                       static_cast<size_t>(cx) * kCellSide * pixel_bytes;
+    for (int c = 0; c < kCellSide; ++c, p += pixel_bytes) {
       (*pixels)[r * kCellSide + c] = common::Image::StoredColour(p);
     }
   }
