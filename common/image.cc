@@ -1,5 +1,7 @@
 #include "common/image.h"
 
+#include "common/platform.h"
+
 namespace common {
 
 // The last pixel's colour is read as a whole word (see StoredColour).
@@ -14,11 +16,11 @@ bool Image::Allocate(int width, int height, int bytes_per_pixel) {
   }
   const size_t row_bytes = static_cast<size_t>(width) * bytes_per_pixel;
   const size_t bytes = row_bytes * static_cast<size_t>(height) + kSpareBytes;
-  // calloc keeps untouched pages unmapped, so rows a damaged file never
-  // delivers cost no memory.
-  uint8_t* store = static_cast<uint8_t*>(std::calloc(bytes, 1));
+  // Pages are only given memory when written, so rows a damaged file never
+  // delivers cost none.
+  uint8_t* store = AllocateZeroed(bytes);
   if (store == nullptr) return false;
-  pixels_.reset(store);
+  pixels_ = decltype(pixels_)(store, StoreDeleter(bytes));
   width_ = width;
   height_ = height;
   bytes_per_pixel_ = bytes_per_pixel;
@@ -33,6 +35,10 @@ void Image::Clear() {
   bytes_per_pixel_ = kRgbBytes;
   row_bytes_ = 0;
   reading_ = false;
+}
+
+void Image::StoreDeleter::operator()(uint8_t* store) const {
+  FreeZeroed(store, bytes_);
 }
 
 }  // namespace common

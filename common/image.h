@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -80,8 +79,15 @@ class Image {
   }
 
  private:
-  struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
+  // Frees a store of the size it was given.
+  class StoreDeleter {
+   public:
+    StoreDeleter() : bytes_(0) {}
+    explicit StoreDeleter(size_t bytes) : bytes_(bytes) {}
+    void operator()(uint8_t* store) const;
+
+   private:
+    size_t bytes_;
   };
 
   int width_ = 0;
@@ -89,7 +95,7 @@ class Image {
   int bytes_per_pixel_ = kRgbBytes;
   size_t row_bytes_ = 0;
   bool reading_ = false;
-  std::unique_ptr<uint8_t[], FreeDeleter> pixels_;
+  std::unique_ptr<uint8_t[], StoreDeleter> pixels_;
 };
 
 }  // namespace common

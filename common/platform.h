@@ -1,10 +1,12 @@
 // What the converters need from the operating system: whole-file reads,
-// output files, the local clock and the stop signals. One implementation
-// per platform (platform_posix.cc here), chosen by the build.
+// zero-filled memory for large stores, output files, the local clock and the
+// stop signals. One implementation per platform (platform_posix.cc here),
+// chosen by the build.
 #ifndef COMMON_PLATFORM_H_
 #define COMMON_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace common {
@@ -15,6 +17,14 @@ struct Moment;
 // Reads the regular file at path whole. False when it cannot be opened, is
 // not a regular file, or fewer bytes arrive than its size.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
+
+// Zero-filled memory of at least bytes bytes, nullptr when there is none.
+// Pages are given memory when first touched, so parts never written cost
+// none; a large block is taken in the system's large pages where it offers
+// them, which spares most of the page faults of filling it. Free it with
+// FreeZeroed and the same size.
+uint8_t* AllocateZeroed(size_t bytes);
+void FreeZeroed(uint8_t* memory, size_t bytes);
 
 // Creates the file for writing, emptying an existing one. Returns the open
 // handle, or -1 when the file cannot be created.
