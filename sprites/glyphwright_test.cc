@@ -98,6 +98,38 @@ TEST(Glyphwright, WorkedExample) {
   }
 }
 
+// A sheet with alpha is stored with four bytes a pixel, one without with
+// three: the same pixels give the same lines, with and without the trims,
+// including a trimmed width that reaches past the sheet's right edge.
+TEST(Glyphwright, SheetsWithAlphaGiveTheSameLines) {
+  const int width = 21, height = 35;
+  Lines rows;
+  unsigned random = 1;
+  for (int y = 0; y < height; ++y) {
+    std::string row;
+    for (int x = 0; x < width; ++x) {
+      random = random * 1103515245u + 12345u;
+      row += y % 7 == 6 ? (x == 0 ? 'M' : 'Y') : "DLE"[(random >> 16) % 3];
+    }
+    rows.push_back(row);
+  }
+  std::vector<testing_util::Colour> pixels = sprites_test::SheetPixels(rows);
+  TempDir rgb_dir, alpha_dir;
+  const std::string rgb = rgb_dir.File("sheet.png");
+  const std::string alpha = alpha_dir.File("sheet.png");
+  WriteFile(rgb, RgbPng(width, height, pixels));
+  WriteFile(alpha, testing_util::EncodePng(
+                       testing_util::RgbAlphaLayout(width, height, pixels)));
+  for (const Lines& flags : {Lines{}, Lines{"/CUTRIGHT", "/CUTUP", "/ANDOR"}}) {
+    SCOPED_TRACE(flags.empty() ? "no flags" : "trimmed, AND-OR");
+    ASSERT_EQ(RunGlyphwright(rgb, flags).exit_status, 0);
+    ASSERT_EQ(RunGlyphwright(alpha, flags).exit_status, 0);
+    Lines from_rgb = BodyLines(ReadFile(rgb + ".a80"));
+    EXPECT_GE(from_rgb.size(), 5u * 7);
+    EXPECT_EQ(BodyLines(ReadFile(alpha + ".a80")), from_rgb);
+  }
+}
+
 TEST(Glyphwright, FlagsInAnyCaseAndOrder) {
   const Lines orders[] = {
       {"/length", "/cutup", "/high", "/cutright"},
