@@ -96,8 +96,8 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image) {
     png_set_gray_to_rgb(png);
   }
   if (bit_depth == 16) png_set_strip_16(png);
-  // Three bytes a pixel, or four with alpha, straight as libpng delivers
-  // them: no filler pass over every row and a quarter fewer pages.
+  // Three bytes a pixel, or four with alpha, as libpng delivers the rows,
+  // so that nothing passes over them again.
   const int pixel_bytes = has_alpha ? Image::kRgbAlphaBytes : Image::kRgbBytes;
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * pixel_bytes) {
