@@ -114,12 +114,9 @@ TEST(Glyphwright, SheetsWithAlphaGiveTheSameLines) {
     rows.push_back(row);
   }
   std::vector<testing_util::Colour> pixels = sprites_test::SheetPixels(rows);
-  TempDir rgb_dir, alpha_dir;
-  const std::string rgb = rgb_dir.File("sheet.png");
-  const std::string alpha = alpha_dir.File("sheet.png");
-  WriteFile(rgb, RgbPng(width, height, pixels));
-  WriteFile(alpha, testing_util::EncodePng(
-                       testing_util::RgbAlphaLayout(width, height, pixels)));
+  testing_util::RgbAndAlphaSheets sheets(width, height, pixels);
+  const std::string& rgb = sheets.rgb();
+  const std::string& alpha = sheets.alpha();
   for (const Lines& flags : {Lines{}, Lines{"/CUTRIGHT", "/CUTUP", "/ANDOR"}}) {
     SCOPED_TRACE(flags.empty() ? "no flags" : "trimmed, AND-OR");
     ASSERT_EQ(RunGlyphwright(rgb, flags).exit_status, 0);

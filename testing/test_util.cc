@@ -180,6 +180,13 @@ TempDir::~TempDir() {
   }
 }
 
+RgbAndAlphaSheets::RgbAndAlphaSheets(int width, int height,
+                                     const std::vector<Colour>& pixels)
+    : rgb_(rgb_dir_.File("sheet.png")), alpha_(alpha_dir_.File("sheet.png")) {
+  WriteFile(rgb_, RgbPng(width, height, pixels));
+  WriteFile(alpha_, EncodePng(RgbAlphaLayout(width, height, pixels)));
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -63,6 +63,20 @@ class TempDir {
   std::string path_;
 };
 
+// The same pixels written as sheet.png twice, as an RGB PNG and as one with
+// alpha (RgbAlphaLayout), each in a folder of its own so that both runs
+// derive the same set name. The files live as long as the object.
+class RgbAndAlphaSheets {
+ public:
+  RgbAndAlphaSheets(int width, int height, const std::vector<Colour>& pixels);
+  const std::string& rgb() const { return rgb_; }
+  const std::string& alpha() const { return alpha_; }
+
+ private:
+  TempDir rgb_dir_, alpha_dir_;
+  std::string rgb_, alpha_;
+};
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);  // "" when missing
 bool FileExists(const std::string& path);

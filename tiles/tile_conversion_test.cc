@@ -107,17 +107,13 @@ TEST(Cellhew, SheetsWithAlphaGiveTheSameLines) {
           (random >> 16) % 2 ? first : second;
     }
   }
-  TempDir rgb_dir, alpha_dir;
-  const std::string rgb = rgb_dir.File("sheet.png");
-  const std::string alpha = alpha_dir.File("sheet.png");
-  WriteFile(rgb, RgbPng(width, height, p));
-  WriteFile(alpha, testing_util::EncodePng(
-                       testing_util::RgbAlphaLayout(width, height, p)));
-  ASSERT_EQ(RunProcess(CELLHEW_PATH, {rgb}).exit_status, 0);
-  ASSERT_EQ(RunProcess(CELLHEW_PATH, {alpha}).exit_status, 0);
-  std::vector<std::string> from_rgb = BodyLines(ReadFile(rgb + ".inc"));
+  testing_util::RgbAndAlphaSheets sheets(width, height, p);
+  ASSERT_EQ(RunProcess(CELLHEW_PATH, {sheets.rgb()}).exit_status, 0);
+  ASSERT_EQ(RunProcess(CELLHEW_PATH, {sheets.alpha()}).exit_status, 0);
+  std::vector<std::string> from_rgb =
+      BodyLines(ReadFile(sheets.rgb() + ".inc"));
   EXPECT_EQ(from_rgb.size(), 4u * 3);
-  EXPECT_EQ(BodyLines(ReadFile(alpha + ".inc")), from_rgb);
+  EXPECT_EQ(BodyLines(ReadFile(sheets.alpha() + ".inc")), from_rgb);
 }
 
 TEST(Cellhew, ColourErrorReport) {
