@@ -127,8 +127,8 @@ Status DecodePng(const uint8_t* data, size_t size, Image* image) {
   image->Clear();
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return Status::kLoadFailed;
   ReadState state;
-  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
-                                     nullptr);
+  state.png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (state.png == nullptr) return Status::kLoadFailed;
   state.info = png_create_info_struct(state.png);
   if (state.info == nullptr) {

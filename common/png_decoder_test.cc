@@ -20,8 +20,8 @@ using testing_util::PngLayout;
 using testing_util::WithHeaderSize;
 
 Status Decode(const std::string& bytes, Image* image) {
-  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()),
-                   bytes.size(), image);
+  return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                   image);
 }
 
 std::vector<Colour> AllPixels(const Image& image) {
@@ -45,7 +45,7 @@ std::vector<Colour> TestPalette(int n) {
 }
 
 PngLayout Layout(int colour_type, int bit_depth, int width,
-             std::vector<uint16_t> samples) {
+                 std::vector<uint16_t> samples) {
   PngLayout layout;
   layout.colour_type = colour_type;
   layout.bit_depth = bit_depth;
@@ -66,11 +66,16 @@ Colour Expected(const PngLayout& layout, size_t pixel) {
   const uint16_t* s = &layout.samples[pixel * ChannelsOf(layout.colour_type)];
   auto eight_bits = [&](uint16_t v) -> int {
     switch (layout.bit_depth) {
-      case 1: return v * 255;
-      case 2: return v * 85;
-      case 4: return v * 17;
-      case 16: return v >> 8;
-      default: return v;
+      case 1:
+        return v * 255;
+      case 2:
+        return v * 85;
+      case 4:
+        return v * 17;
+      case 16:
+        return v >> 8;
+      default:
+        return v;
     }
   };
   switch (layout.colour_type) {
@@ -95,29 +100,46 @@ TEST(DecodePng, ColourTableExamples) {
     std::vector<Colour> colours;
   } kCases[] = {
       {"grey 1", Layout(0, 1, 4, {0, 1, 1, 0}), {0, 0xFFFFFF, 0xFFFFFF, 0}},
-      {"grey 2", Layout(0, 2, 4, {0, 1, 2, 3}),
+      {"grey 2",
+       Layout(0, 2, 4, {0, 1, 2, 3}),
        {0, 0x555555, 0xAAAAAA, 0xFFFFFF}},
-      {"grey 4", Layout(0, 4, 4, {0, 1, 7, 15}),
+      {"grey 4",
+       Layout(0, 4, 4, {0, 1, 7, 15}),
        {0, 0x111111, 0x777777, 0xFFFFFF}},
-      {"grey 8", Layout(0, 8, 3, {1, 128, 255}), {0x010101, 0x808080, 0xFFFFFF}},
-      {"grey 16 keeps the high byte", Layout(0, 16, 3, {0x01FF, 0xAB12, 0xFFFF}),
+      {"grey 8",
+       Layout(0, 8, 3, {1, 128, 255}),
+       {0x010101, 0x808080, 0xFFFFFF}},
+      {"grey 16 keeps the high byte",
+       Layout(0, 16, 3, {0x01FF, 0xAB12, 0xFFFF}),
        {0x010101, 0xABABAB, 0xFFFFFF}},
       {"RGB 8", Layout(2, 8, 2, {10, 20, 30, 255, 0, 0}), {0x1E140A, 0x0000FF}},
       {"RGB 16 keeps the high bytes",
        Layout(2, 16, 2, {0x1234, 0xABCD, 0x00FF, 0x80FF, 0x7FFF, 0xFF00}),
        {0x00AB12, 0xFF7F80}},
-      {"palette 1", Layout(3, 1, 2, {0, 1}), {TestPalette(2)[0], TestPalette(2)[1]}},
-      {"palette 2, entry 3 red", Layout(3, 2, 2, {3, 0}), {0x0000FF, TestPalette(4)[0]}},
-      {"palette 4, entry 3 red", Layout(3, 4, 2, {3, 15}), {0x0000FF, TestPalette(16)[15]}},
-      {"palette 8, entry 3 red", Layout(3, 8, 2, {3, 255}), {0x0000FF, TestPalette(256)[255]}},
-      {"grey alpha 8, alpha ignored", Layout(4, 8, 2, {77, k, 77, 255}),
+      {"palette 1",
+       Layout(3, 1, 2, {0, 1}),
+       {TestPalette(2)[0], TestPalette(2)[1]}},
+      {"palette 2, entry 3 red",
+       Layout(3, 2, 2, {3, 0}),
+       {0x0000FF, TestPalette(4)[0]}},
+      {"palette 4, entry 3 red",
+       Layout(3, 4, 2, {3, 15}),
+       {0x0000FF, TestPalette(16)[15]}},
+      {"palette 8, entry 3 red",
+       Layout(3, 8, 2, {3, 255}),
+       {0x0000FF, TestPalette(256)[255]}},
+      {"grey alpha 8, alpha ignored",
+       Layout(4, 8, 2, {77, k, 77, 255}),
        {0x4D4D4D, 0x4D4D4D}},
-      {"grey alpha 16", Layout(4, 16, 2, {0xAB12, k, 0xAB12, 0xFFFF}),
+      {"grey alpha 16",
+       Layout(4, 16, 2, {0xAB12, k, 0xAB12, 0xFFFF}),
        {0xABABAB, 0xABABAB}},
-      {"RGB alpha 8, alpha 0 or 255", Layout(6, 8, 2, {10, 20, 30, k, 10, 20, 30, 255}),
+      {"RGB alpha 8, alpha 0 or 255",
+       Layout(6, 8, 2, {10, 20, 30, k, 10, 20, 30, 255}),
        {0x1E140A, 0x1E140A}},
       {"RGB alpha 16",
-       Layout(6, 16, 2, {0x1234, 0xABCD, 0x00FF, k, 0x1234, 0xABCD, 0x00FF, 0xFFFF}),
+       Layout(6, 16, 2,
+              {0x1234, 0xABCD, 0x00FF, k, 0x1234, 0xABCD, 0x00FF, 0xFFFF}),
        {0x00AB12, 0x00AB12}},
   };
   for (const auto& c : kCases) {
@@ -177,9 +199,9 @@ TEST(DecodePng, EveryKindInterlacedOrNot) {
   const struct {
     int colour_type;
     int bit_depth;
-  } kKinds[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8},  {2, 16},
-                {3, 1}, {3, 2}, {3, 4}, {3, 8}, {4, 8},  {4, 16}, {6, 8},
-                {6, 16}};
+  } kKinds[] = {{0, 1}, {0, 2},  {0, 4},  {0, 8}, {0, 16},
+                {2, 8}, {2, 16}, {3, 1},  {3, 2}, {3, 4},
+                {3, 8}, {4, 8},  {4, 16}, {6, 8}, {6, 16}};
   std::mt19937 random(2024);
   for (const auto& kind : kKinds) {
     for (bool trns : {false, true}) {
@@ -208,7 +230,8 @@ TEST(DecodePng, EveryKindInterlacedOrNot) {
                    ", depth " + std::to_string(kind.bit_depth) +
                    (trns ? ", tRNS" : ""));
       std::vector<Colour> expected;
-      for (size_t p = 0; p < 13 * 11; ++p) expected.push_back(Expected(layout, p));
+      for (size_t p = 0; p < 13 * 11; ++p)
+        expected.push_back(Expected(layout, p));
 
       Image plain;
       ASSERT_EQ(Decode(EncodePng(layout), &plain), Status::kOk);
@@ -268,10 +291,9 @@ TEST(DecodePng, CutInTheImageDataKeepsTheRowsBeforeTheCut) {
     ASSERT_EQ(image.height(), 64);
     std::vector<Colour> read = AllPixels(image);
     int good_rows = 0;
-    while (good_rows < 64 &&
-           std::equal(read.begin() + good_rows * 64,
-                      read.begin() + good_rows * 64 + 64,
-                      original.begin() + good_rows * 64)) {
+    while (good_rows < 64 && std::equal(read.begin() + good_rows * 64,
+                                        read.begin() + good_rows * 64 + 64,
+                                        original.begin() + good_rows * 64)) {
       ++good_rows;
     }
     for (size_t p = good_rows * 64; p < read.size(); ++p) {
@@ -450,9 +472,8 @@ TEST(LoadImage, ByContentNotByName) {
   EXPECT_EQ(AllPixels(image), (std::vector<Colour>{0x0000FF, 0xFF0000}));
   EXPECT_TRUE(image.BeginPixelReading());
 
-  for (const std::string& path :
-       {dir.File("sheet.png"), dir.File("empty.png"), dir.File("missing.png"),
-        dir.path()}) {
+  for (const std::string& path : {dir.File("sheet.png"), dir.File("empty.png"),
+                                  dir.File("missing.png"), dir.path()}) {
     SCOPED_TRACE(path);
     Image failed;
     EXPECT_EQ(LoadImage(path, &failed), Status::kLoadFailed);

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <png.h>
-#include <zlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -120,7 +120,8 @@ std::string EncodePng(const PngLayout& layout) {
 std::string WithHeaderSize(std::string png, uint32_t width, uint32_t height) {
   // Signature (8), length (4), "IHDR" (4), then width and height.
   auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      png[at + i] = static_cast<char>(v >> (24 - 8 * i));
   };
   put(16, width);
   put(20, height);
@@ -236,8 +237,8 @@ ProcessResult RunProcess(const std::string& program,
   argv.push_back(nullptr);
 
   pid_t pid;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
-                            environ);
+  int spawned =
+      posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ProcessResult result{-1, "", ""};
   if (spawned != 0) return result;

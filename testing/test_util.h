@@ -24,9 +24,9 @@ struct PngLayout {
   int bit_depth = 8;
   bool interlaced = false;
   std::vector<uint16_t> samples;
-  std::vector<Colour> palette;          // palette images
-  std::vector<uint8_t> palette_alpha;   // tRNS of a palette image
-  bool has_trns_colour = false;         // tRNS of a grey or RGB image
+  std::vector<Colour> palette;         // palette images
+  std::vector<uint8_t> palette_alpha;  // tRNS of a palette image
+  bool has_trns_colour = false;        // tRNS of a grey or RGB image
   uint16_t trns_red = 0, trns_green = 0, trns_blue = 0, trns_grey = 0;
 };
 

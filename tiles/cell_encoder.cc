@@ -31,7 +31,8 @@ bool Bright(Colour c) {
 }  // namespace
 
 uint8_t AttributeByte(const ClearAndSet& colours) {
-  uint8_t attribute = ColourField(colours.clear, 3) | ColourField(colours.set, 0);
+  uint8_t attribute =
+      ColourField(colours.clear, 3) | ColourField(colours.set, 0);
   if (Bright(colours.clear) || Bright(colours.set)) attribute |= 0x40;
   return attribute;
 }

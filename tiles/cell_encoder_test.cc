@@ -68,12 +68,10 @@ TEST(EncodeCell, SingleColourCells) {
     uint8_t pixel_byte;
     uint8_t attribute;
   } kCases[] = {
-      {kBlack, 0xFF, 0x00},    {kWhite, 0x00, 0x78},
-      {kRed, 0x00, 0x50},      {kGreen, 0x00, 0x60},
-      {kBlue, 0x00, 0x48},     {kYellow, 0x00, 0x70},
-      {0xFFFF00, 0x00, 0x68},  {0xFF00FF, 0x00, 0x58},
-      {0x808080, 0x00, 0x38},  {0xBFBFBF, 0x00, 0x38},
-      {0xC0C0C0, 0x00, 0x78},  {0x7F7F7F, 0x00, 0x00},
+      {kBlack, 0xFF, 0x00},   {kWhite, 0x00, 0x78},   {kRed, 0x00, 0x50},
+      {kGreen, 0x00, 0x60},   {kBlue, 0x00, 0x48},    {kYellow, 0x00, 0x70},
+      {0xFFFF00, 0x00, 0x68}, {0xFF00FF, 0x00, 0x58}, {0x808080, 0x00, 0x38},
+      {0xBFBFBF, 0x00, 0x38}, {0xC0C0C0, 0x00, 0x78}, {0x7F7F7F, 0x00, 0x00},
   };
   for (const auto& c : kCases) {
     for (bool compare_pixels : {false, true}) {
@@ -101,10 +99,12 @@ TEST(EncodeCell, TwoColourCells) {
        Bytes(0x80, 0x00), 0x78},
       {"white met first, then yellow",
        MakeCell([](int r, int) { return r < 4 ? kWhite : kYellow; }),
-       {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}, 0x77},
+       {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0},
+       0x77},
       {"yellow met first, then white",
        MakeCell([](int r, int) { return r < 4 ? kYellow : kWhite; }),
-       {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}, 0x7E},
+       {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0},
+       0x7E},
       {"red, then blue",
        MakeCell([](int, int c) { return c < 2 ? kRed : kBlue; }),
        Bytes(0xC0, 0xC0), 0x4A},
@@ -125,7 +125,8 @@ TEST(EncodeCell, TwoColourCells) {
        Bytes(0xFF, 0x00), 0x67},
       {"one bright component brightens the cell",
        MakeCell([](int r, int) { return r == 7 ? 0x00C000 : kBlack; }),
-       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 0x60},
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00},
+       0x60},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -228,10 +229,12 @@ TEST(AnalyseCell, MoreThanTwoColoursListsEveryColour) {
        MakeCell([](int r, int c) {
          return r == 7 && c == 7 ? 0x010000 : r == 0 ? 0x000001 : kBlack;
        }),
-       {0x000001, kBlack, 0x010000}, {8, 55, 1}},
+       {0x000001, kBlack, 0x010000},
+       {8, 55, 1}},
       {"ten colours",
        MakeCell([](int r, int c) { return r * 8 + c < 10 ? r * 8 + c : 3; }),
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 1, 1, 55, 1, 1, 1, 1, 1, 1}},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {1, 1, 1, 55, 1, 1, 1, 1, 1, 1}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -245,7 +248,8 @@ TEST(AnalyseCell, MoreThanTwoColoursListsEveryColour) {
     }
   }
 
-  Cell all_different = MakeCell([](int r, int c) { return 0x10000 * (r * 8 + c); });
+  Cell all_different =
+      MakeCell([](int r, int c) { return 0x10000 * (r * 8 + c); });
   CellColours colours;
   ColourPair pair;
   ASSERT_FALSE(AnalyseCell(all_different.pixels, &colours, &pair));

@@ -128,14 +128,13 @@ TEST(Cellhew, ColourErrorReport) {
   WriteFile(sheet, RgbPng(48, 24, p));
   testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, {sheet}, "\n");
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out,
-            "Loading file " + sheet +
-                "\n"
-                "Detected more then 2 colors per char at: 2,5\n"
-                "colors 3\n"
-                "0 0 28\n"
-                "1 FFFFFF 30\n"
-                "2 FF 6\n");
+  EXPECT_EQ(run.out, "Loading file " + sheet +
+                         "\n"
+                         "Detected more then 2 colors per char at: 2,5\n"
+                         "colors 3\n"
+                         "0 0 28\n"
+                         "1 FFFFFF 30\n"
+                         "2 FF 6\n");
   std::vector<std::string> lines = CrLfLines(ReadFile(sheet + ".inc"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], ";tileset: bad");
@@ -145,8 +144,8 @@ TEST(Cellhew, ColourErrorReport) {
 // A sheet of single-colour cells (colour_of(cx, cy)) converted by cellhew.
 struct Converted {
   int exit_status;
-  std::string out;                 // console lines after "Loading file"
-  std::vector<std::string> body;   // output lines after the header
+  std::string out;                // console lines after "Loading file"
+  std::vector<std::string> body;  // output lines after the header
 };
 Converted Convert(int width, int height, const std::vector<Colour>& pixels,
                   const std::vector<std::string>& flags = {}) {
@@ -160,7 +159,8 @@ Converted Convert(int width, int height, const std::vector<Colour>& pixels,
   EXPECT_EQ(run.out.compare(0, loading.size(), loading), 0) << run.out;
   std::string text = ReadFile(sheet + ".inc");
   EXPECT_EQ(CrLfLines(text).at(0), ";tileset: sheet");
-  return {run.exit_status, run.out.substr(std::min(loading.size(), run.out.size())),
+  return {run.exit_status,
+          run.out.substr(std::min(loading.size(), run.out.size())),
           BodyLines(text)};
 }
 
@@ -185,7 +185,8 @@ TEST(Cellhew, SheetsWithoutAWholeTileWriteOnlyTheHeader) {
     int width, height;
   } kSizes[] = {{8, 8}, {15, 16}, {16, 15}, {7, 40}, {40, 7}, {8, 32}};
   for (const auto& size : kSizes) {
-    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    SCOPED_TRACE(std::to_string(size.width) + " x " +
+                 std::to_string(size.height));
     std::vector<Colour> p(size.width * size.height, kWhite);
     Converted run = Convert(size.width, size.height, p);
     EXPECT_EQ(run.exit_status, 0);
@@ -225,8 +226,8 @@ TEST(Cellhew, CellsOutsideTheTilesAreAnalysedButNotWritten) {
     Converted stopped = Convert(40, 24, spoiled);
     EXPECT_EQ(stopped.exit_status, 1);
     EXPECT_EQ(stopped.out.substr(0, stopped.out.find('\n')),
-              "Detected more then 2 colors per char at: " +
-                  std::to_string(cy) + "," + std::to_string(cx));
+              "Detected more then 2 colors per char at: " + std::to_string(cy) +
+                  "," + std::to_string(cx));
     EXPECT_TRUE(stopped.body.empty());
   }
 }
@@ -264,13 +265,14 @@ TEST(Cellhew, FirstOffendingCellInPassOrderIsReported) {
     SpoilCell(48, c.second.first, c.second.second, &p);
     Converted run = Convert(48, 16, p);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.out, std::string("Detected more then 2 colors per char at: ") +
-                           c.reported +
-                           "\n"
-                           "colors 3\n"
-                           "0 10101 1\n"
-                           "1 0 62\n"
-                           "2 20202 1\n");
+    EXPECT_EQ(run.out,
+              std::string("Detected more then 2 colors per char at: ") +
+                  c.reported +
+                  "\n"
+                  "colors 3\n"
+                  "0 10101 1\n"
+                  "1 0 62\n"
+                  "2 20202 1\n");
     EXPECT_TRUE(run.body.empty());
   }
 }
@@ -281,9 +283,11 @@ TEST(Cellhew, ReportOfACellOfManyColoursListsThemAll) {
   for (int i = 0; i < 64; ++i) p[(8 + i / 8) * 16 + 8 + i % 8] = 0x10000 * i;
   Converted run = Convert(16, 16, p);
   EXPECT_EQ(run.exit_status, 1);
-  std::string expected = "Detected more then 2 colors per char at: 1,1\ncolors 64\n";
+  std::string expected =
+      "Detected more then 2 colors per char at: 1,1\ncolors 64\n";
   for (int i = 0; i < 64; ++i) {
-    expected += std::to_string(i) + " " + common::Hexadecimal(0x10000 * i) + " 1\n";
+    expected +=
+        std::to_string(i) + " " + common::Hexadecimal(0x10000 * i) + " 1\n";
   }
   EXPECT_EQ(run.out, expected);
 }
@@ -291,8 +295,9 @@ TEST(Cellhew, ReportOfACellOfManyColoursListsThemAll) {
 TEST(Cellhew, FlagsAreAcceptedAndIgnored) {
   std::vector<Colour> sheet = WorkedExampleSheet();
   Converted plain = Convert(16, 16, sheet);
-  Converted flagged = Convert(
-      16, 16, sheet, {"/HIGH", "/length", "/CutUp", "/CUTRIGHT", "/andor", "/HIGH"});
+  Converted flagged =
+      Convert(16, 16, sheet,
+              {"/HIGH", "/length", "/CutUp", "/CUTRIGHT", "/andor", "/HIGH"});
   EXPECT_EQ(flagged.exit_status, 0);
   EXPECT_EQ(flagged.out, "");
   EXPECT_EQ(flagged.body, plain.body);
@@ -304,8 +309,8 @@ TEST(Cellhew, MissingSheetWritesTheHeaderOnly) {
   std::string sheet = dir.File("missing.png");
   testing_util::ProcessResult run = RunProcess(CELLHEW_PATH, {sheet});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out, "Loading file " + sheet + "\nImage could not be loaded: " +
-                         sheet + "\n");
+  EXPECT_EQ(run.out, "Loading file " + sheet +
+                         "\nImage could not be loaded: " + sheet + "\n");
   std::vector<std::string> lines = CrLfLines(ReadFile(sheet + ".inc"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], ";tileset: missing");
