@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/sheets.h"
 #include "common/console.h"
@@ -161,6 +162,25 @@ void BM_EncodeByteColumn(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * Pixels(image));
 }
 BENCHMARK(BM_EncodeByteColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same, a whole row at a time, as the sprite writer encodes.
+void BM_EncodeByteColumns(benchmark::State& state) {
+  const common::Image& image = SpriteImage();
+  const bool and_or = state.range(0) != 0;
+  const int columns = image.width() / 8;
+  std::vector<sprites::BytePair> pairs(static_cast<size_t>(columns));
+  for (auto _ : state) {
+    for (int y = 0; y < image.height(); ++y) {
+      int wrong_x;
+      // Marker rows hold one green pixel in column 0 and stop at once.
+      benchmark::DoNotOptimize(sprites::EncodeByteColumns(
+          image, y, columns, and_or, pairs.data(), &wrong_x));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * Pixels(image));
+}
+BENCHMARK(BM_EncodeByteColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Formatting one data line of 32 byte pairs, the sprite sheet's widest, the
 // way the writers do: through the data-line builder.

@@ -1,7 +1,9 @@
 // Writes the benchmark's sheets into a folder: tile sheets of 1024, 2048 and
 // 4096 pixels square, the 4096 one also as a palette and as an interlaced
-// PNG, a sprite sheet of the most sprites an image holds, and a tile and a
-// sprite sheet of one screen, 256 x 192. The same pixels on every run.
+// PNG, a sprite sheet of the most sprites an image holds, a tile and a
+// sprite sheet of one screen, 256 x 192, and the random sheets: 4096 x 4096
+// tiles of two random colours a cell and 256 x 16384 random sprites, each as
+// RGB, palette and interlaced RGB. The same pixels on every run.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +17,14 @@ void Write(const std::string& path, const testing_util::PngLayout& layout) {
   std::printf("%s\n", path.c_str());
 }
 
+// name.png, name-palette.png and name-interlaced.png.
+void WriteEachKind(const std::string& name, const bench::Sheet& sheet,
+                   const std::vector<common::Colour>& palette) {
+  Write(name + ".png", bench::RgbLayout(sheet, false));
+  Write(name + "-palette.png", bench::PaletteLayout(sheet, palette));
+  Write(name + "-interlaced.png", bench::RgbLayout(sheet, true));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,10 +36,10 @@ int main(int argc, char** argv) {
   for (int side : {1024, 2048, 4096}) {
     bench::Sheet sheet = bench::TileSheet(side, side);
     std::string name = folder + "/tiles-" + std::to_string(side);
-    Write(name + ".png", bench::RgbLayout(sheet, false));
     if (side == 4096) {
-      Write(name + "-palette.png", bench::PaletteLayout(sheet));
-      Write(name + "-interlaced.png", bench::RgbLayout(sheet, true));
+      WriteEachKind(name, sheet, bench::ScreenColours());
+    } else {
+      Write(name + ".png", bench::RgbLayout(sheet, false));
     }
   }
   Write(
@@ -39,5 +49,9 @@ int main(int argc, char** argv) {
         bench::RgbLayout(bench::TileSheet(256, 192), false));
   Write(folder + "/sprites-screen.png",
         bench::RgbLayout(bench::SpriteSheet(192), false));
+  WriteEachKind(folder + "/random-tiles", bench::RandomTileSheet(4096, 4096),
+                bench::ScreenColours());
+  WriteEachKind(folder + "/random-sprites", bench::SpriteSheet(16384),
+                bench::SpriteColours());
   return 0;
 }

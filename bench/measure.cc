@@ -1,8 +1,9 @@
-// Times a converter against a baseline (decoding the sheet alone, with the
-// project's loader or with bare libpng) as whole processes:
-// runs both on one sheet, alternately, and prints wall and CPU times
-// (median, min, max), their ratios, the peak resident memory of each and
-// the memory aim. Each program's console goes to /dev/null.
+// Times a converter as a whole process against two baselines: a bare libpng
+// decode of the sheet (the floor) and the project's own loader alone. Runs
+// the three on one sheet in rounds (floor, loader, converter) and prints wall
+// and CPU times (median, min, max), the paired CPU ratios, the peak resident
+// memory of each against the memory aim, and the load average before and
+// after. Each program's console goes to /dev/null.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -94,7 +95,7 @@ long PeakKib(const std::vector<Run>& runs) {
   return peak;
 }
 
-// Width and height from the PNG header; 0 when the file is no PNG.
+// Width and height from the PNG header, and the file's size.
 bool PngSize(const std::string& path, long* width, long* height,
              long* file_bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -116,43 +117,70 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
 double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
 
-void PrintLine(const char* name, const std::vector<Run>& runs) {
+void PrintLine(const std::string& name, const std::vector<Run>& runs) {
   Summary wall = Summarise(Field(runs, &Run::wall_ms));
   Summary cpu = Summarise(Field(runs, &Run::cpu_ms));
   std::printf(
       "  %-12s wall ms median %7.1f min %7.1f max %7.1f | cpu ms median "
       "%7.1f min %7.1f | peak %6.1f MiB\n",
-      name, wall.median, wall.min, wall.max, cpu.median, cpu.min,
+      name.c_str(), wall.median, wall.min, wall.max, cpu.median, cpu.min,
       PeakKib(runs) / 1024.0);
+}
+
+// The median and quartiles of the CPU ratios of runs a to runs b of the same
+// rounds: each pair met the same load, so the shared machine's swings
+// cancel out, which they do not in the ratio of separate medians.
+struct Paired {
+  double median, lower, upper;
+};
+Paired PairedCpu(const std::vector<Run>& a, const std::vector<Run>& b) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ratios.push_back(a[i].cpu_ms / b[i].cpu_ms);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  size_t n = ratios.size();
+  return {Summarise(ratios).median, ratios[(n - 1) / 4],
+          ratios[(3 * (n - 1) + 3) / 4]};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The paired CPU ratio the program aims to stay within.
+  // The paired CPU ratio to the floor the program aims to stay within.
   double aim = 1.2;
-  if (argc > 2 && std::string(argv[1]) == "--aim") {
-    aim = std::atof(argv[2]);
+  double store = -1;
+  while (argc > 2 && (std::string(argv[1]) == "--aim" ||
+                      std::string(argv[1]) == "--store")) {
+    (std::string(argv[1]) == "--aim" ? aim : store) = std::atof(argv[2]);
     argv += 2;
     argc -= 2;
   }
-  if (argc < 5) {
-    std::fprintf(
-        stderr,
-        "Usage: measure [--aim RATIO] RUNS SHEET BASELINE PROGRAM [WORD...]\n"
-        "  (the sheet follows PROGRAM, or replaces a WORD {})\n");
+  if (argc < 6) {
+    std::fprintf(stderr,
+                 "Usage: measure [--aim RATIO] [--store BYTES] RUNS SHEET "
+                 "FLOOR BASELINE PROGRAM [WORD...]\n"
+                 "  (the sheet follows PROGRAM, or replaces a WORD {})\n");
     return 2;
   }
   int runs = std::atoi(argv[1]);
   std::string sheet = argv[2];
-  std::vector<std::string> baseline = {argv[3], sheet};
+  std::vector<std::string> floor_program = {argv[3], sheet};
+  std::vector<std::string> baseline = {argv[4], sheet};
   // The sheet follows the program, or stands where "{}" does among its
   // words ("sheetcheck tiles {}").
-  std::vector<std::string> program = {argv[4]};
+  std::vector<std::string> program = {argv[5]};
   bool placed = false;
-  for (int i = 5; i < argc; ++i) {
+  for (int i = 6; i < argc; ++i) {
     placed |= std::string(argv[i]) == "{}";
     program.push_back(std::string(argv[i]) == "{}" ? sheet : argv[i]);
   }
@@ -162,61 +190,64 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "need RUNS >= 1 and a PNG sheet\n");
     return 2;
   }
+  const double pixels = static_cast<double>(width) * height;
+  // Without a size from the loader, a store of 4 bytes a pixel.
+  if (store < 0) store = pixels * 4;
 
+  const std::string load_before = LoadAverage();
   // One untimed run each puts the files and programs in the page cache.
+  RunOnce(floor_program);
   RunOnce(baseline);
   RunOnce(program);
-  std::vector<Run> base_runs, program_runs;
+  std::vector<Run> floor_runs, base_runs, program_runs;
   for (int i = 0; i < runs; ++i) {
-    // Alternating spreads the machine's changing load over both.
+    // Rounds spread the machine's changing load over all three.
+    floor_runs.push_back(RunOnce(floor_program));
     base_runs.push_back(RunOnce(baseline));
     program_runs.push_back(RunOnce(program));
   }
 
-  const double pixels = static_cast<double>(width) * height;
-  const double store = pixels * 4;
+  const std::string floor_name = BaseName(floor_program[0]);
+  const std::string base_name = BaseName(baseline[0]);
+  const std::string name = BaseName(program[0]);
   const double aim_bytes = store + file_bytes + 16.0 * 1024 * 1024;
-  std::string name = BaseName(program[0]);
-  Summary base_wall = Summarise(Field(base_runs, &Run::wall_ms));
-  Summary prog_wall = Summarise(Field(program_runs, &Run::wall_ms));
-  Summary base_cpu = Summarise(Field(base_runs, &Run::cpu_ms));
-  Summary prog_cpu = Summarise(Field(program_runs, &Run::cpu_ms));
-  double ratio = prog_wall.median / base_wall.median;
-  double ratio_min = prog_wall.min / base_wall.min;
-  double ratio_cpu = prog_cpu.median / base_cpu.median;
-  // Each program run against the baseline run just before it: the two met
-  // the same load, so the shared machine's swings cancel out, which they do
-  // not in the ratios of separate medians. This ratio decides the verdict.
-  std::vector<double> paired;
-  for (int i = 0; i < runs; ++i) {
-    paired.push_back(program_runs[i].cpu_ms / base_runs[i].cpu_ms);
-  }
-  std::sort(paired.begin(), paired.end());
-  Summary pair_cpu = Summarise(paired);
-  double lower_quartile = paired[(runs - 1) / 4];
-  double upper_quartile = paired[(3 * (runs - 1) + 3) / 4];
-  double peak = PeakKib(program_runs) * 1024.0;
+  std::printf(
+      "%s: %ld x %ld, file %.1f MiB, store %.1f MiB, %d runs, load %s to %s\n",
+      BaseName(sheet).c_str(), width, height, MiB(file_bytes), MiB(store), runs,
+      load_before.c_str(), LoadAverage().c_str());
+  PrintLine(floor_name, floor_runs);
+  PrintLine(base_name, base_runs);
+  PrintLine(name, program_runs);
 
-  std::printf("%s: %ld x %ld, file %.1f MiB, store %.1f MiB, %d runs\n",
-              BaseName(sheet).c_str(), width, height, MiB(file_bytes),
-              MiB(store), runs);
-  PrintLine(BaseName(baseline[0]).c_str(), base_runs);
-  PrintLine(name.c_str(), program_runs);
+  Paired to_floor = PairedCpu(program_runs, floor_runs);
+  Paired to_base = PairedCpu(program_runs, base_runs);
+  Paired base_to_floor = PairedCpu(base_runs, floor_runs);
   std::printf(
-      "  ratio        wall median %.3f, of mins %.3f, cpu median %.3f\n"
-      "  paired       cpu median %.3f, quartiles %.3f to %.3f "
-      "(aim <= %.2f: %s)\n",
-      ratio, ratio_min, ratio_cpu, pair_cpu.median, lower_quartile,
-      upper_quartile, aim, pair_cpu.median <= aim ? "met" : "NOT met");
+      "  paired cpu   %s / %s %.3f (quartiles %.3f to %.3f; aim <= %.2f: "
+      "%s)\n",
+      name.c_str(), floor_name.c_str(), to_floor.median, to_floor.lower,
+      to_floor.upper, aim, to_floor.median <= aim ? "met" : "NOT met");
+  std::printf("               %s / %s %.3f (quartiles %.3f to %.3f)\n",
+              name.c_str(), base_name.c_str(), to_base.median, to_base.lower,
+              to_base.upper);
+  std::printf("               %s / %s %.3f (quartiles %.3f to %.3f)\n",
+              base_name.c_str(), floor_name.c_str(), base_to_floor.median,
+              base_to_floor.lower, base_to_floor.upper);
+  double peak = PeakKib(program_runs) * 1024.0;
   std::printf(
-      "  memory       peak %.1f MiB, aim store + file + 16 MiB = %.1f MiB "
-      "(%s)\n",
-      MiB(peak), MiB(aim_bytes), peak <= aim_bytes ? "met" : "NOT met");
+      "  memory       peak %s %.1f, %s %.1f, %s %.1f MiB; aim store + file + "
+      "16 MiB = %.1f MiB (%s)\n",
+      name.c_str(), MiB(peak), base_name.c_str(), PeakKib(base_runs) / 1024.0,
+      floor_name.c_str(), PeakKib(floor_runs) / 1024.0, MiB(aim_bytes),
+      peak <= aim_bytes ? "met" : "NOT met");
+  auto wall_ns = [&](const std::vector<Run>& runs) {
+    return Summarise(Field(runs, &Run::wall_ms)).median * 1e6 / pixels;
+  };
   std::printf(
-      "  per pixel    %s %.2f ns, %.2f bytes peak; %s %.2f ns, "
-      "%.2f bytes peak\n",
-      name.c_str(), prog_wall.median * 1e6 / pixels, peak / pixels,
-      BaseName(baseline[0]).c_str(), base_wall.median * 1e6 / pixels,
-      PeakKib(base_runs) * 1024.0 / pixels);
+      "  per pixel    %s %.2f ns, %.2f bytes peak; %s %.2f ns, %.2f bytes "
+      "peak; %s %.2f ns\n",
+      name.c_str(), wall_ns(program_runs), peak / pixels, base_name.c_str(),
+      wall_ns(base_runs), PeakKib(base_runs) * 1024.0 / pixels,
+      floor_name.c_str(), wall_ns(floor_runs));
   return 0;
 }

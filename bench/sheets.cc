@@ -1,6 +1,7 @@
 #include "bench/sheets.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace bench {
 namespace {
@@ -47,14 +48,18 @@ const std::vector<Colour>& ScreenColours() {
   return colours;
 }
 
-Sheet TileSheet(int width, int height) {
+namespace {
+
+// A tile sheet of screen colours, one or two in every 8 x 8 cell; with
+// every_cell_two, two in every cell.
+Sheet CellSheet(int width, int height, uint64_t seed, bool every_cell_two) {
   const std::vector<Colour>& colours = ScreenColours();
   const int n = static_cast<int>(colours.size());
   Sheet sheet;
   sheet.width = width;
   sheet.height = height;
   sheet.pixels.resize(static_cast<size_t>(width) * height);
-  Random random(0x7117E5u + static_cast<uint64_t>(width) +
+  Random random(seed + static_cast<uint64_t>(width) +
                 (static_cast<uint64_t>(height - width) << 32));
   for (int cy = 0; cy < height / 8; ++cy) {
     for (int cx = 0; cx < width / 8; ++cx) {
@@ -62,7 +67,7 @@ Sheet TileSheet(int width, int height) {
       Colour first = colours[first_index];
       Colour second = first;
       uint64_t bits = 0;
-      if (random.Next() & 1) {
+      if (every_cell_two || (random.Next() & 1)) {
         second = colours[(first_index + 1 + random.Below(n - 1)) % n];
         // Both colours appear: the first in pixel 0, the second in pixel 63.
         bits = (random.Next() & ~1ull) | (1ull << 63);
@@ -77,6 +82,21 @@ Sheet TileSheet(int width, int height) {
     }
   }
   return sheet;
+}
+
+}  // namespace
+
+Sheet TileSheet(int width, int height) {
+  return CellSheet(width, height, 0x7117E5u, false);
+}
+
+Sheet RandomTileSheet(int width, int height) {
+  return CellSheet(width, height, 0x2A4D0Au, true);
+}
+
+const std::vector<Colour>& SpriteColours() {
+  static const std::vector<Colour> colours = {kDark, kLight, kEmpty, kMarker};
+  return colours;
 }
 
 Sheet SpriteSheet(int height) {
@@ -102,19 +122,19 @@ testing_util::PngLayout RgbLayout(const Sheet& sheet, bool interlaced) {
                                  interlaced);
 }
 
-testing_util::PngLayout PaletteLayout(const Sheet& sheet) {
-  const std::vector<Colour>& colours = ScreenColours();
+testing_util::PngLayout PaletteLayout(const Sheet& sheet,
+                                      const std::vector<Colour>& palette) {
+  std::unordered_map<Colour, uint16_t> index_of;
+  for (size_t i = 0; i < palette.size(); ++i) {
+    index_of.emplace(palette[i], static_cast<uint16_t>(i));
+  }
   testing_util::PngLayout layout;
   layout.width = sheet.width;
   layout.height = sheet.height;
   layout.colourType = 3;
-  layout.palette = colours;
+  layout.palette = palette;
   layout.samples.reserve(sheet.pixels.size());
-  for (Colour c : sheet.pixels) {
-    size_t index = 0;
-    while (index + 1 < colours.size() && colours[index] != c) ++index;
-    layout.samples.push_back(static_cast<uint16_t>(index));
-  }
+  for (Colour c : sheet.pixels) layout.samples.push_back(index_of.at(c));
   return layout;
 }
 
@@ -124,10 +144,11 @@ bool ToImage(const Sheet& sheet, common::Image* image) {
     uint8_t* row = image->MutableRow(y);
     const Colour* source = &sheet.pixels[static_cast<size_t>(y) * sheet.width];
     for (int x = 0; x < sheet.width; ++x) {
-      row[4 * x] = static_cast<uint8_t>(common::RedOf(source[x]));
-      row[4 * x + 1] = static_cast<uint8_t>(common::GreenOf(source[x]));
-      row[4 * x + 2] = static_cast<uint8_t>(common::BlueOf(source[x]));
-      row[4 * x + 3] = 0xFF;
+      uint8_t* p = row + static_cast<size_t>(x) * common::Image::kRgbBytes;
+      p[common::Image::kRed] = static_cast<uint8_t>(common::RedOf(source[x]));
+      p[common::Image::kGreen] =
+          static_cast<uint8_t>(common::GreenOf(source[x]));
+      p[common::Image::kBlue] = static_cast<uint8_t>(common::BlueOf(source[x]));
     }
   }
   return true;

@@ -27,6 +27,11 @@ const std::vector<Colour>& ScreenColours();
 // holds one or two screen colours, about half of the cells a single one.
 Sheet TileSheet(int width, int height);
 
+// A width x height tile sheet (both multiples of 16) with no cell to spare
+// the converter any work: every 8 x 8 cell holds two random screen colours
+// in a random pattern.
+Sheet RandomTileSheet(int width, int height);
+
 // The tallest sheet of whole 16-row sprites with a marker row between each
 // two (1927 sprites): an image is at most 32767 rows high.
 constexpr int kTallestSpriteSheet = (common::kMaxImageSide + 1) / 17 * 17 - 1;
@@ -39,8 +44,13 @@ Sheet SpriteSheet(int height);
 // The sheet as an 8-bit RGB PNG, interlaced or not.
 testing_util::PngLayout RgbLayout(const Sheet& sheet, bool interlaced);
 
-// The sheet as an 8-bit palette PNG of the screen colours.
-testing_util::PngLayout PaletteLayout(const Sheet& sheet);
+// The sheet as an 8-bit palette PNG of the given colours, which must hold
+// every colour of the sheet.
+testing_util::PngLayout PaletteLayout(const Sheet& sheet,
+                                      const std::vector<Colour>& palette);
+
+// The sprite sheet's colours: dark, light, empty and the marker.
+const std::vector<Colour>& SpriteColours();
 
 // The sheet as the loader would hand it over; false if the store cannot be
 // allocated.

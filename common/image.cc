@@ -1,21 +1,30 @@
 #include "common/image.h"
 
+#include "common/platform.h"
+
 namespace common {
 
-bool Image::Allocate(int width, int height) {
+// The last pixel's colour is read as a whole word (see StoredColour).
+constexpr size_t kSpareBytes = sizeof(uint32_t) - Image::kRgbBytes;
+
+bool Image::Allocate(int width, int height, int bytes_per_pixel) {
   Clear();
   if (width < 0 || height < 0 || width > kMaxImageSide ||
-      height > kMaxImageSide) {
+      height > kMaxImageSide ||
+      (bytes_per_pixel != kRgbBytes && bytes_per_pixel != kRgbAlphaBytes)) {
     return false;
   }
-  size_t bytes = static_cast<size_t>(width) * height * kBytesPerPixel;
-  // calloc keeps untouched pages unmapped, so rows a damaged file never
-  // delivers cost no memory.
-  uint8_t* p = static_cast<uint8_t*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
-  if (p == nullptr) return false;
-  pixels_.reset(p);
+  const size_t row_bytes = static_cast<size_t>(width) * bytes_per_pixel;
+  const size_t bytes = row_bytes * static_cast<size_t>(height) + kSpareBytes;
+  // Pages are only given memory when written, so rows a damaged file never
+  // delivers cost none.
+  uint8_t* store = AllocateZeroed(bytes);
+  if (store == nullptr) return false;
+  pixels_ = decltype(pixels_)(store, StoreDeleter(bytes));
   width_ = width;
   height_ = height;
+  bytesPerPixel_ = bytes_per_pixel;
+  rowBytes_ = row_bytes;
   return true;
 }
 
@@ -23,6 +32,12 @@ void Image::Clear() {
   pixels_.reset();
   width_ = 0;
   height_ = 0;
+  bytesPerPixel_ = kRgbBytes;
+  rowBytes_ = 0;
+}
+
+void Image::StoreDeleter::operator()(uint8_t* store) const {
+  FreeZeroed(store, bytes_);
 }
 
 }  // namespace common

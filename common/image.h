@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -21,19 +20,23 @@ constexpr int kMaxImageSide = 32767;
 
 class Image {
  public:
-  static constexpr int kBytesPerPixel = 4;  // red, green, blue, alpha/filler
-  // Where each component lies within a stored pixel.
+  // A stored pixel is its red, green and blue bytes, in this order, followed
+  // by its alpha byte in an image decoded with an alpha channel.
+  static constexpr int kRgbBytes = 3;
+  static constexpr int kRgbAlphaBytes = 4;
   static constexpr int kRed = 0;
   static constexpr int kGreen = 1;
   static constexpr int kBlue = 2;
-  static constexpr int kAlpha = 3;  // 255 as filler without an alpha channel
+  static constexpr int kAlpha = 3;  // in a store of kRgbAlphaBytes only
 
   Image() = default;
 
-  // Gives the image a zero-filled store of width x height pixels, dropping
-  // any earlier one. Returns false (and leaves an empty image) when the
-  // store cannot be allocated. Sides must be 0 to kMaxImageSide.
-  bool Allocate(int width, int height);
+  // Gives the image a zero-filled store of width x height pixels of
+  // bytes_per_pixel (kRgbBytes or kRgbAlphaBytes) each, dropping any earlier
+  // one. Returns false (and leaves an empty image) when the store cannot be
+  // allocated or an argument is out of range. Sides must be 0 to
+  // kMaxImageSide.
+  bool Allocate(int width, int height, int bytes_per_pixel = kRgbBytes);
 
   // Drops the store: width and height read 0 again.
   void Clear();
@@ -41,48 +44,58 @@ class Image {
   int width() const { return width_; }
   int height() const { return height_; }
   bool loaded() const { return pixels_ != nullptr; }
+  int bytesPerPixel() const { return bytesPerPixel_; }
 
   // Callers keep 0 <= x < width and 0 <= y < height. The alpha byte is
   // never part of the value.
   Colour PixelColour(int x, int y) const {
-    return StoredColour(Row(y) + static_cast<size_t>(x) * kBytesPerPixel);
+    return StoredColour(Row(y) + static_cast<size_t>(x) * bytesPerPixel_);
   }
 
   // The alpha of the pixel at (x, y), under the same bounds: 0 fully
   // transparent, 255 opaque; 255 for every pixel of an image decoded
   // without alpha.
   uint8_t PixelAlpha(int x, int y) const {
-    return Row(y)[static_cast<size_t>(x) * kBytesPerPixel + kAlpha];
+    if (bytesPerPixel_ != kRgbAlphaBytes) return 255;
+    return Row(y)[static_cast<size_t>(x) * kRgbAlphaBytes + kAlpha];
   }
 
   // The colour value of one stored pixel, for callers that walk a row
   // themselves: red, green and blue are the low three bytes of a
-  // little-endian word, the fourth is alpha, which no colour value holds.
+  // little-endian word. The word's fourth byte is alpha or the next pixel's
+  // red; the store keeps a spare byte behind its last pixel for it.
   static Colour StoredColour(const uint8_t* pixel) {
     uint32_t word;
     std::memcpy(&word, pixel, sizeof(word));
     return word & 0xFFFFFFu;
   }
 
-  // The decoder writes rows in red, green, blue, alpha byte order.
+  // Rows of width stored pixels, one after the other; the decoder writes
+  // them.
   uint8_t* MutableRow(int y) {
-    return pixels_.get() + static_cast<size_t>(y) * RowBytes();
+    return pixels_.get() + static_cast<size_t>(y) * rowBytes_;
   }
   const uint8_t* Row(int y) const {
-    return pixels_.get() + static_cast<size_t>(y) * RowBytes();
-  }
-  size_t RowBytes() const {
-    return static_cast<size_t>(width_) * kBytesPerPixel;
+    return pixels_.get() + static_cast<size_t>(y) * rowBytes_;
   }
 
  private:
-  struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
+  // Frees a store of the size it was given.
+  class StoreDeleter {
+   public:
+    StoreDeleter() : bytes_(0) {}
+    explicit StoreDeleter(size_t bytes) : bytes_(bytes) {}
+    void operator()(uint8_t* store) const;
+
+   private:
+    size_t bytes_;
   };
 
   int width_ = 0;
   int height_ = 0;
-  std::unique_ptr<uint8_t[], FreeDeleter> pixels_;
+  int bytesPerPixel_ = kRgbBytes;
+  size_t rowBytes_ = 0;
+  std::unique_ptr<uint8_t[], StoreDeleter> pixels_;
 };
 
 }  // namespace common

@@ -1,10 +1,12 @@
 // What the programs need from the operating system: the world of files and
-// clock a run sees, the stop signals, and the program's own place with the
-// modules beside it. One implementation per platform (platform_posix.cc
-// here), chosen by the build.
+// clock a run sees, zero-filled memory for large stores, the stop signals,
+// and the program's own place with the modules beside it. One
+// implementation per platform (platform_posix.cc here), chosen by the build.
 #ifndef COMMON_PLATFORM_H_
 #define COMMON_PLATFORM_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/world.h"
@@ -16,6 +18,14 @@ class OutputFile;
 // Files and clock of the system. Its writeFile and closeFile are safe to
 // call from a signal handler.
 const World& SystemWorld();
+
+// Zero-filled memory of at least bytes bytes, nullptr when there is none.
+// Pages are given memory when first touched, so parts never written cost
+// none; a large block is taken in the system's large pages where it offers
+// them, which spares most of the page faults of filling it. Free it with
+// FreeZeroed and the same size.
+uint8_t* AllocateZeroed(size_t bytes);
+void FreeZeroed(uint8_t* memory, size_t bytes);
 
 // From now on an interrupt, a terminate, a hang-up (the terminal closed) or
 // a broken pipe on the console hands the lines of the registered output file

@@ -1,11 +1,13 @@
-// POSIX files, clock, stop signals and modules.
+// POSIX files, memory, clock, stop signals and modules.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 
 #include "common/output_file.h"
@@ -106,6 +108,49 @@ constexpr World kSystemWorld = {nullptr,  ReadWholeFile, CreateFileForWriting,
                                 WriteAll, CloseFile,     CurrentMoment};
 
 }  // namespace
+
+namespace {
+
+// The size of a transparent huge page on x86-64 and most 64-bit Linux
+// systems; below it a block is left to the C library, whose checks (and the
+// sanitizers') then cover it.
+constexpr size_t kLargePage = size_t{2} << 20;
+
+size_t LargePagesFor(size_t bytes) {
+  return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+}
+
+}  // namespace
+
+uint8_t* AllocateZeroed(size_t bytes) {
+  if (bytes < kLargePage) {
+    return static_cast<uint8_t*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
+  }
+  if (bytes > SIZE_MAX - 2 * kLargePage) return nullptr;
+  // Map a large page more than needed and keep the aligned middle: large
+  // pages need an aligned start.
+  const size_t length = LargePagesFor(bytes);
+  void* mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+  uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
+  size_t head = aligned - start;
+  if (head > 0) munmap(mapped, head);
+  munmap(reinterpret_cast<void*>(aligned + length), kLargePage - head);
+  // Only a hint: where the system has no large pages, small ones serve.
+  madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+  return reinterpret_cast<uint8_t*>(aligned);
+}
+
+void FreeZeroed(uint8_t* memory, size_t bytes) {
+  if (memory == nullptr) return;
+  if (bytes < kLargePage) {
+    std::free(memory);
+  } else {
+    munmap(memory, LargePagesFor(bytes));
+  }
+}
 
 const World& SystemWorld() { return kSystemWorld; }
 

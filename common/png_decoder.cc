@@ -137,16 +137,17 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image,
     png_set_gray_to_rgb(png);
   }
   if (bit_depth == 16) png_set_strip_16(png);
-  // The store always holds four bytes a pixel; a missing alpha channel gets
-  // a filler byte, which no read returns.
-  if (!has_alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  // Three bytes a pixel, or four with alpha, as libpng delivers the rows,
+  // so that nothing passes over them again.
+  const int pixel_bytes = has_alpha ? Image::kRgbAlphaBytes : Image::kRgbBytes;
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * pixel_bytes) {
     *reason = "unexpected pixel layout";
     return Status::kLoadFailed;
   }
 
-  if (!image->Allocate(static_cast<int>(width), static_cast<int>(height))) {
+  if (!image->Allocate(static_cast<int>(width), static_cast<int>(height),
+                       pixel_bytes)) {
     *reason = kNoMemory;
     return Status::kLoadFailed;
   }

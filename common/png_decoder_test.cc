@@ -248,15 +248,20 @@ TEST(DecodePng, EveryKindInterlacedOrNot) {
   }
 }
 
-// A 64 x 64 RGB sheet of noise, so that its image data cannot shrink much
-// and a cut in the middle of the file falls in the middle of the rows.
-PngLayout NoiseSheet(bool interlaced) {
+// A sheet of noise, 64 x 64 RGB unless asked otherwise, so that its image
+// data cannot shrink much and a cut in the middle of the file falls in the
+// middle of the rows. No sample is 0, so no pixel reads 0.
+PngLayout NoiseSheet(bool interlaced, int width = 64, int height = 64,
+                     int colour_type = 2) {
   PngLayout layout;
-  layout.width = 64;
-  layout.height = 64;
+  layout.width = width;
+  layout.height = height;
+  layout.colourType = colour_type;
   layout.interlaced = interlaced;
   std::mt19937 random(7);
-  for (int i = 0; i < 64 * 64 * 3; ++i) {
+  const size_t samples = static_cast<size_t>(width) * height *
+                         static_cast<size_t>(ChannelsOf(colour_type));
+  for (size_t i = 0; i < samples; ++i) {
     layout.samples.push_back(static_cast<uint16_t>(1 + random() % 255));
   }
   return layout;
@@ -304,6 +309,42 @@ TEST(DecodePng, CutInTheImageDataKeepsTheRowsBeforeTheCut) {
     }
   }
   EXPECT_EQ(rows_before, 64);
+}
+
+// Stores of a few MiB come from other memory than small ones (see
+// AllocateZeroed); with and without alpha, whole or cut, they read the same.
+TEST(DecodePng, LargeStoresReadLikeSmallOnes) {
+  constexpr int kWidth = 1024, kHeight = 720;  // 2.1 MiB at 3 bytes a pixel
+  for (int colour_type : {2, 6}) {
+    PngLayout layout = NoiseSheet(false, kWidth, kHeight, colour_type);
+    std::string whole = EncodePng(layout);
+    for (bool cut : {false, true}) {
+      SCOPED_TRACE("colour type " + std::to_string(colour_type) +
+                   (cut ? ", cut" : ", whole"));
+      Image image;
+      ASSERT_EQ(Decode(cut ? whole.substr(0, whole.size() / 2) : whole, &image),
+                cut ? Status::kDamagedData : Status::kOk);
+      ASSERT_EQ(image.width(), kWidth);
+      ASSERT_EQ(image.height(), kHeight);
+      int kept_rows = 0;
+      while (kept_rows < kHeight && image.PixelColour(0, kept_rows) != 0) {
+        ++kept_rows;
+      }
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          Colour expected =
+              y < kept_rows ? Expected(layout, y * kWidth + x) : 0;
+          ASSERT_EQ(image.PixelColour(x, y), expected) << x << "," << y;
+        }
+      }
+      if (cut) {
+        EXPECT_GT(kept_rows, kHeight / 4);
+        EXPECT_LT(kept_rows, kHeight * 3 / 4);
+      } else {
+        EXPECT_EQ(kept_rows, kHeight);
+      }
+    }
+  }
 }
 
 // Offset of the checksum of the first image data chunk.

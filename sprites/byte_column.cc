@@ -1,5 +1,7 @@
 #include "sprites/byte_column.h"
 
+#include <algorithm>
+
 #include "sprites/pixel_class.h"
 
 namespace sprites {
@@ -27,68 +29,114 @@ constexpr ReversalTable MakeReversalTable() {
 }
 constexpr ReversalTable kReversed = MakeReversalTable();
 
-static_assert(kDarkBit == 1 && kLightBit == 2 && kEmptyBit == 4,
-              "kShiftedIn is indexed by the class bits");
-
-// What one pixel shifts into a byte column, by its class bits: its graphic
-// bit (bit 0), its mask bit (bit 8) and, for a pixel of no class, bit 16.
-// After eight pixels the graphic byte, the mask byte and the pixels of no
-// class lie side by side in one word.
-constexpr uint32_t kShiftedIn[8] = {
-    1u << 16,      // no class
-    1u | 1u << 8,  // dark: graphic and mask
-    1u << 8,       // light: mask
-    0,             // (never two classes)
-    0,             // empty: neither
-    0,             // (never two classes)
-    0,             // (never two classes)
-    0,             // (never two classes)
-};
+// The class bits of eight pixels, the leftmost one's in bit 7 of each byte:
+// dark pixels in bits 0-7, light ones in bits 8-15, empty ones in bits
+// 16-23. The stride is a constant, so the compiler unrolls the pixels into
+// loads at fixed offsets.
+template <int kPixelBytes>
+uint32_t StoredColumn(const uint8_t* p) {
+  uint32_t column = 0;
+  for (int i = 0; i < kPixelsPerByte; ++i) {
+    column |= StoredClassBits(p + i * kPixelBytes) << (kPixelsPerByte - 1 - i);
+  }
+  return column;
+}
 
 }  // namespace
 
 uint8_t ReversedBits(uint8_t value) { return kReversed.of[value]; }
 
-ByteColumnClasses ClassifyByteColumn(const common::Image& image, int left,
-                                     int y) {
-  // Each pixel is shifted into one word, bits added rather than branched on:
-  // in drawn sprites the classes follow no pattern a branch predictor could
-  // learn. A byte column inside the image, as nearly all are, is read
-  // straight from its row.
-  uint32_t column = 0;
-  if (left + kPixelsPerByte <= image.width()) {
-    const uint8_t* p = image.Row(y) + static_cast<size_t>(left) *
-                                          common::Image::kBytesPerPixel;
-    for (int i = 0; i < kPixelsPerByte;
-         ++i, p += common::Image::kBytesPerPixel) {
-      column = (column << 1) | kShiftedIn[StoredClassBits(p)];
-    }
-  } else {
-    for (int i = 0; i < kPixelsPerByte; ++i) {
-      column =
-          (column << 1) | kShiftedIn[ClassBits(SheetPixel(image, left + i, y))];
-    }
-  }
-  return {column & 0xFF, (column >> 8) & 0xFF, column >> 16};
+namespace {
+
+// The classes of a byte column from its class bits (see StoredColumn).
+ByteColumnClasses ClassesOf(uint32_t column) {
+  const unsigned dark = column & 0xFF;
+  const unsigned light = (column >> 8) & 0xFF;
+  return {dark, dark | light, ~(column | column >> 8 | column >> 16) & 0xFF};
 }
 
-bool EncodeByteColumn(const common::Image& image, int left, int y, bool and_or,
-                      BytePair* pair, int* wrong_x) {
-  ByteColumnClasses classes = ClassifyByteColumn(image, left, y);
+// The pair of a byte column from its classes; false with *wrong_x set for a
+// column holding a pixel of no class.
+bool PairOf(const ByteColumnClasses& classes, int left, bool and_or,
+            BytePair* pair, int* wrong_x) {
   if (classes.noClass != 0) {
     int i = 0;
     while ((classes.noClass & (0x80u >> i)) == 0) ++i;
     *wrong_x = left + i;
     return false;
   }
-  unsigned graphic = classes.graphic;
-  unsigned mask = classes.mask;
-  if (and_or) {
-    graphic ^= mask;
-    mask ^= 0xFF;
+  // Without and_or the graphic marks the dark pixels and the mask the
+  // sprite's own; with it the graphic marks the light pixels and the mask
+  // the empty ones.
+  const unsigned own = classes.mask;
+  pair->mask = ReversedBits(static_cast<uint8_t>(and_or ? own ^ 0xFF : own));
+  pair->graphic =
+      static_cast<uint8_t>(and_or ? own ^ classes.graphic : classes.graphic);
+  return true;
+}
+
+// The byte columns wholly inside a row, from its first pixel. The row's
+// address and length are locals: stores into the pairs could otherwise
+// change them in the compiler's eyes, and it would read them again for
+// every column.
+template <int kPixelBytes>
+bool EncodeInside(const uint8_t* row, int columns, bool and_or, BytePair* pairs,
+                  int* wrong_x) {
+  for (int k = 0; k < columns; ++k) {
+    const uint32_t column =
+        StoredColumn<kPixelBytes>(row + k * kPixelsPerByte * kPixelBytes);
+    if (!PairOf(ClassesOf(column), k * kPixelsPerByte, and_or, &pairs[k],
+                wrong_x)) {
+      return false;
+    }
   }
-  pair->mask = ReversedBits(static_cast<uint8_t>(mask));
-  pair->graphic = static_cast<uint8_t>(graphic);
+  return true;
+}
+
+}  // namespace
+
+ByteColumnClasses ClassifyByteColumn(const common::Image& image, int left,
+                                     int y) {
+  // A byte column inside the image, as nearly all are, is read straight from
+  // its row.
+  uint32_t column = 0;
+  if (left + kPixelsPerByte <= image.width()) {
+    const uint8_t* p =
+        image.Row(y) + static_cast<size_t>(left) * image.bytesPerPixel();
+    column = image.bytesPerPixel() == common::Image::kRgbBytes
+                 ? StoredColumn<common::Image::kRgbBytes>(p)
+                 : StoredColumn<common::Image::kRgbAlphaBytes>(p);
+  } else {
+    for (int i = 0; i < kPixelsPerByte; ++i) {
+      column |= ClassBits(SheetPixel(image, left + i, y))
+                << (kPixelsPerByte - 1 - i);
+    }
+  }
+  return ClassesOf(column);
+}
+
+bool EncodeByteColumn(const common::Image& image, int left, int y, bool and_or,
+                      BytePair* pair, int* wrong_x) {
+  return PairOf(ClassifyByteColumn(image, left, y), left, and_or, pair,
+                wrong_x);
+}
+
+bool EncodeByteColumns(const common::Image& image, int y, int byte_columns,
+                       bool and_or, BytePair* pairs, int* wrong_x) {
+  const int inside = std::min(byte_columns, image.width() / kPixelsPerByte);
+  const bool encoded = image.bytesPerPixel() == common::Image::kRgbBytes
+                           ? EncodeInside<common::Image::kRgbBytes>(
+                                 image.Row(y), inside, and_or, pairs, wrong_x)
+                           : EncodeInside<common::Image::kRgbAlphaBytes>(
+                                 image.Row(y), inside, and_or, pairs, wrong_x);
+  if (!encoded) return false;
+  // A trimmed width may reach past the right edge: the last column or so.
+  for (int k = inside; k < byte_columns; ++k) {
+    if (!EncodeByteColumn(image, k * kPixelsPerByte, y, and_or, &pairs[k],
+                          wrong_x)) {
+      return false;
+    }
+  }
   return true;
 }
 

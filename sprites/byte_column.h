@@ -36,6 +36,18 @@ ByteColumnClasses ClassifyByteColumn(const common::Image& image, int left,
 bool EncodeByteColumn(const common::Image& image, int left, int y, bool and_or,
                       BytePair* pair, int* wrong_x);
 
+// The same for byte columns 0 .. byte_columns - 1 of row y, into pairs[0 ..
+// byte_columns - 1], a row at a time. At a pixel of no class it returns false
+// with *wrong_x set, the pairs of the columns before its own filled.
+bool EncodeByteColumns(const common::Image& image, int y, int byte_columns,
+                       bool and_or, BytePair* pairs, int* wrong_x);
+
+// The same for byte columns 0 .. byte_columns - 1 of row y, into pairs[0 ..
+// byte_columns - 1], a row at a time. At a pixel of no class it returns false
+// with *wrong_x set, the pairs of the columns before its own filled.
+bool EncodeByteColumns(const common::Image& image, int y, int byte_columns,
+                       bool and_or, BytePair* pairs, int* wrong_x);
+
 // Bit j moves to bit 7 - j.
 uint8_t ReversedBits(uint8_t value);
 

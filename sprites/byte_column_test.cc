@@ -132,5 +132,55 @@ TEST(ByteColumn, ColumnsPastTheRightEdgeAreEmptyAndNotRead) {
   EXPECT_EQ(e.pair.graphic, 0x04);
 }
 
+// Whole rows from stores with and without alpha, each column as on its own;
+// the last column reaches past the right edge.
+TEST(ByteColumns, WholeRowsFromEitherStore) {
+  const std::string row =
+      "DEELLLEE"
+      "LLLLLLLL"
+      "DDDDDL";
+  const BytePair kPlain[] = {{0x39, 0x80}, {0xFF, 0x00}, {0x3F, 0xF8}};
+  const BytePair kAndOr[] = {{0xC6, 0x1C}, {0x00, 0xFF}, {0xC0, 0x04}};
+  for (int bytes : {common::Image::kRgbBytes, common::Image::kRgbAlphaBytes}) {
+    common::Image image;
+    testing_util::FillImage(static_cast<int>(row.size()), 1,
+                            sprites_test::SheetPixels({row}), &image, bytes);
+    for (bool and_or : {false, true}) {
+      SCOPED_TRACE(testing::Message() << bytes << " bytes, and_or " << and_or);
+      BytePair pairs[3];
+      int wrong_x = -1;
+      ASSERT_TRUE(EncodeByteColumns(image, 0, 3, and_or, pairs, &wrong_x));
+      const BytePair* expected = and_or ? kAndOr : kPlain;
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(pairs[k].mask, expected[k].mask) << "column " << k;
+        EXPECT_EQ(pairs[k].graphic, expected[k].graphic) << "column " << k;
+      }
+    }
+  }
+}
+
+TEST(ByteColumns, PixelOfNoClassInAnyColumn) {
+  const struct {
+    const char* row;
+    int wrong_x;
+  } kCases[] = {
+      {"YEEEEEEEEEEEEEEEEEE", 0},
+      {"EEEEEEEEEEEYEEEEEEE", 11},
+      {"EEEEEEEEEEEEEEEEEEY", 18},  // in the column past the right edge
+  };
+  for (int bytes : {common::Image::kRgbBytes, common::Image::kRgbAlphaBytes}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(testing::Message() << c.row << ", " << bytes << " bytes");
+      common::Image image;
+      testing_util::FillImage(19, 1, sprites_test::SheetPixels({c.row}), &image,
+                              bytes);
+      BytePair pairs[3];
+      int wrong_x = -1;
+      EXPECT_FALSE(EncodeByteColumns(image, 0, 3, false, pairs, &wrong_x));
+      EXPECT_EQ(wrong_x, c.wrong_x);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sprites

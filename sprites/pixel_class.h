@@ -29,11 +29,12 @@ inline bool IsEmpty(Colour c) {
   return RedOf(c) > 127 && GreenOf(c) < 127 && BlueOf(c) < 127;
 }
 
-// The classes as bits, for the encoder: it adds the bits of eight pixels
-// without branching on them.
-constexpr unsigned kDarkBit = 1;
-constexpr unsigned kLightBit = 2;
-constexpr unsigned kEmptyBit = 4;
+// The classes as bits, for the encoder, each in a byte of its own: eight
+// pixels' bits, shifted into place and added, leave the dark, the light and
+// the empty pixels side by side in one word, without a branch on a pixel.
+constexpr uint32_t kDarkBit = 1;
+constexpr uint32_t kLightBit = 1u << 8;
+constexpr uint32_t kEmptyBit = 1u << 16;
 
 // For every value of one component, the classes it leaves possible; a
 // pixel's class is what its red, green and blue all leave. Every comparison
@@ -55,12 +56,12 @@ constexpr ComponentClasses MakeComponentClasses() {
 inline constexpr ComponentClasses kComponentClasses = MakeComponentClasses();
 
 // One of the three bits, or 0 for a pixel of no class.
-inline unsigned ClassBits(uint8_t red, uint8_t green, uint8_t blue) {
+inline uint32_t ClassBits(uint8_t red, uint8_t green, uint8_t blue) {
   return kComponentClasses.red[red] & kComponentClasses.greenOrBlue[green] &
          kComponentClasses.greenOrBlue[blue];
 }
 
-inline unsigned ClassBits(Colour c) {
+inline uint32_t ClassBits(Colour c) {
   return ClassBits(static_cast<uint8_t>(RedOf(c)),
                    static_cast<uint8_t>(GreenOf(c)),
                    static_cast<uint8_t>(BlueOf(c)));
@@ -68,7 +69,7 @@ inline unsigned ClassBits(Colour c) {
 
 // The same for a pixel of the store, read as its red, green and blue bytes:
 // taking them apart from one word costs the encoder a third of its time.
-inline unsigned StoredClassBits(const uint8_t* pixel) {
+inline uint32_t StoredClassBits(const uint8_t* pixel) {
   return ClassBits(pixel[common::Image::kRed], pixel[common::Image::kGreen],
                    pixel[common::Image::kBlue]);
 }

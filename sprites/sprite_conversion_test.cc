@@ -50,6 +50,44 @@ Converted Convert(const Lines& rows, const Lines& flags) {
 
 const Lines kHighAndLength = {"/HIGH", "/LENGTH"};
 
+// A sheet with alpha is stored with four bytes a pixel, one without with
+// three: the same pixels give the same lines, with and without the trims,
+// including a trimmed width that reaches past the sheet's right edge.
+TEST(ConvertSprites, SheetsWithAlphaGiveTheSameLines) {
+  const int width = 21, height = 35;
+  Lines rows;
+  unsigned random = 1;
+  for (int y = 0; y < height; ++y) {
+    std::string row;
+    for (int x = 0; x < width; ++x) {
+      random = random * 1103515245u + 12345u;
+      row += y % 7 == 6 ? (x == 0 ? 'M' : 'Y') : "DLE"[(random >> 16) % 3];
+    }
+    rows.push_back(row);
+  }
+  std::vector<testing_util::Colour> pixels = sprites_test::SheetPixels(rows);
+  testing_util::MemoryWorld world;
+  // One set name for both, so that the labels agree too.
+  world.AddFile("rgb/s.png", testing_util::RgbPng(width, height, pixels));
+  world.AddFile("alpha/s.png",
+                testing_util::EncodePng(
+                    testing_util::RgbAlphaLayout(width, height, pixels)));
+  for (const Lines& flags : {Lines{}, Lines{"/CUTRIGHT", "/CUTUP", "/ANDOR"}}) {
+    SCOPED_TRACE(flags.empty() ? "no flags" : "trimmed, AND-OR");
+    for (const char* sheet : {"rgb/s.png", "alpha/s.png"}) {
+      Lines parameters = {sheet};
+      parameters.insert(parameters.end(), flags.begin(), flags.end());
+      ASSERT_EQ(testing_util::RunInMemory(Glyphwright(), parameters, &world)
+                    .exitStatus,
+                0);
+    }
+    Lines from_rgb = testing_util::BodyLines(*world.File("rgb/s.png.a80"));
+    EXPECT_GE(from_rgb.size(), 5u * 7);
+    EXPECT_EQ(testing_util::BodyLines(*world.File("alpha/s.png.a80")),
+              from_rgb);
+  }
+}
+
 TEST(ConvertSprites, SpriteOfHeightZeroKeepsItsLabelAndCounts) {
   Converted c =
       Convert({"MEEEEEEEEEEEEEEE", "MEEEEEEEEEEEEEEE", "EEEEEEEEEEEEEEED"},

@@ -61,19 +61,20 @@ Status WriteSprite(const common::Image& image, const SpriteExtent& extent,
   }
 
   const int byte_columns = extent.byteColumns();
+  // One row's pairs: the widest row a trimmed width can reach.
+  BytePair pairs[(common::kMaxImageSide + kPixelsPerByte) / kPixelsPerByte];
   for (int r = extent.firstOutputRow; r < extent.height; ++r) {
     const int y = extent.top + r;
+    int wrong_x;
+    if (!EncodeByteColumns(image, y, byte_columns, options.andOr, pairs,
+                           &wrong_x)) {
+      ReportWrongColour(image.PixelColour(wrong_x, y), wrong_x, y, console);
+      return Status::kWrongColour;
+    }
     line->Start();
     for (int k = 0; k < byte_columns; ++k) {
-      BytePair pair;
-      int wrong_x;
-      if (!EncodeByteColumn(image, k * kPixelsPerByte, y, options.andOr, &pair,
-                            &wrong_x)) {
-        ReportWrongColour(image.PixelColour(wrong_x, y), wrong_x, y, console);
-        return Status::kWrongColour;
-      }
-      line->Add(pair.mask);
-      line->Add(pair.graphic);
+      line->Add(pairs[k].mask);
+      line->Add(pairs[k].graphic);
     }
     output->WriteLine(line->Text());
   }

@@ -150,6 +150,21 @@ std::string RgbPng(int width, int height, const std::vector<Colour>& pixels,
   return EncodePng(RgbLayout(width, height, pixels, interlaced));
 }
 
+PngLayout RgbAlphaLayout(int width, int height,
+                         const std::vector<Colour>& pixels) {
+  PngLayout layout = RgbLayout(width, height, pixels, false);
+  layout.colourType = 6;
+  std::vector<uint16_t> samples;
+  samples.reserve(pixels.size() * 4);
+  for (size_t p = 0; p < pixels.size(); ++p) {
+    samples.insert(samples.end(), &layout.samples[3 * p],
+                   &layout.samples[3 * p + 3]);
+    samples.push_back(static_cast<uint16_t>((37 * p + 1) % 256));
+  }
+  layout.samples = std::move(samples);
+  return layout;
+}
+
 TempDir::TempDir() {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "converters_test_XXXXXX")
@@ -429,8 +444,8 @@ std::vector<Colour> PixelsFromRows(
 }
 
 void FillImage(int width, int height, const std::vector<Colour>& pixels,
-               common::Image* image) {
-  if (!image->Allocate(width, height) ||
+               common::Image* image, int bytes_per_pixel) {
+  if (!image->Allocate(width, height, bytes_per_pixel) ||
       pixels.size() != static_cast<size_t>(width) * height) {
     throw std::runtime_error("FillImage: bad size");
   }
@@ -438,11 +453,13 @@ void FillImage(int width, int height, const std::vector<Colour>& pixels,
     uint8_t* row = image->MutableRow(y);
     for (int x = 0; x < width; ++x) {
       Colour c = pixels[static_cast<size_t>(y) * width + x];
-      uint8_t* p = row + static_cast<size_t>(x) * common::Image::kBytesPerPixel;
-      p[0] = c & 255;
-      p[1] = (c >> 8) & 255;
-      p[2] = (c >> 16) & 255;
-      p[3] = 255;
+      uint8_t* p = row + static_cast<size_t>(x) * bytes_per_pixel;
+      p[common::Image::kRed] = c & 255;
+      p[common::Image::kGreen] = (c >> 8) & 255;
+      p[common::Image::kBlue] = (c >> 16) & 255;
+      if (bytes_per_pixel == common::Image::kRgbAlphaBytes) {
+        p[3] = static_cast<uint8_t>(37 * x + 11 * y + 1);
+      }
     }
   }
 }

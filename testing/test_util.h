@@ -48,6 +48,12 @@ std::string RgbPng(int width, int height, const std::vector<Colour>& pixels,
 PngLayout RgbLayout(int width, int height, const std::vector<Colour>& pixels,
                     bool interlaced = false);
 
+// The same pixels as an 8-bit RGB PNG with alpha, the alpha differing from
+// pixel to pixel: the loader then stores four bytes a pixel, and no reader
+// may take the alpha for part of a colour.
+PngLayout RgbAlphaLayout(int width, int height,
+                         const std::vector<Colour>& pixels);
+
 // A fresh folder under /tmp, removed with everything in it at destruction.
 class TempDir {
  public:
@@ -132,8 +138,12 @@ std::vector<Colour> PixelsFromRows(
     const std::vector<std::pair<char, Colour>>& legend);
 
 // Gives *image the pixels, row by row, as the decoder would leave them.
+// With common::Image::kRgbAlphaBytes each pixel also gets an alpha byte, one
+// that differs from pixel to pixel, which no reader may take for part of a
+// colour.
 void FillImage(int width, int height, const std::vector<Colour>& pixels,
-               common::Image* image);
+               common::Image* image,
+               int bytes_per_pixel = common::Image::kRgbBytes);
 
 // The names of the .png files in dir, sorted; none when dir cannot be read.
 std::vector<std::string> PngFilesIn(const std::string& dir);

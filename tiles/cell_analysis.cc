@@ -2,18 +2,33 @@
 
 namespace tiles {
 
-constexpr int kPixelBytes = common::Image::kBytesPerPixel;
+namespace {
 
-void ReadCellPixels(const common::Image& image, int cx, int cy,
-                    CellPixels* pixels) {
+// The stride is a constant, so the compiler unrolls each row into plain
+// loads at fixed offsets.
+template <int kPixelBytes>
+void ReadCellRows(const common::Image& image, int cx, int cy,
+                  CellPixels* pixels) {
   for (int r = 0; r < kCellSide; ++r) {
     // One row pointer a pixel row: through PixelColour the compiler would
     // re-read the image's width after every store into *pixels.
     const uint8_t* p = image.Row(cy * kCellSide + r) +
                        static_cast<size_t>(cx) * kCellSide * kPixelBytes;
-    for (int c = 0; c < kCellSide; ++c, p += kPixelBytes) {
-      (*pixels)[r * kCellSide + c] = common::Image::StoredColour(p);
+    for (int c = 0; c < kCellSide; ++c) {
+      (*pixels)[r * kCellSide + c] =
+          common::Image::StoredColour(p + c * kPixelBytes);
     }
+  }
+}
+
+}  // namespace
+
+void ReadCellPixels(const common::Image& image, int cx, int cy,
+                    CellPixels* pixels) {
+  if (image.bytesPerPixel() == common::Image::kRgbBytes) {
+    ReadCellRows<common::Image::kRgbBytes>(image, cx, cy, pixels);
+  } else {
+    ReadCellRows<common::Image::kRgbAlphaBytes>(image, cx, cy, pixels);
   }
 }
 
@@ -54,16 +69,14 @@ bool AnalyseCell(const CellPixels& pixels, CellColours* colours,
   int p = 1;
   while (pixels[p] == first) ++p;  // ends: some pixel differs
   const Colour second = pixels[p];
-  int others = 0;
-  for (int q = 0; q < kCellPixels; ++q) {
-    others += (pixels[q] != first) & (pixels[q] != second);
-  }
-  if (others != 0) {
+  int second_count = 0;
+  for (int q = 0; q < kCellPixels; ++q) second_count += pixels[q] == second;
+  if (first_count + second_count != kCellPixels) {
     ListColours(pixels, colours);
     return false;
   }
   colours->entries[0] = {first, first_count};
-  colours->entries[1] = {second, kCellPixels - first_count};
+  colours->entries[1] = {second, second_count};
   colours->n = 2;
   *pair = {first, second};
   return true;

@@ -1,5 +1,7 @@
 #include "tiles/cell_encoder.h"
 
+#include <cstring>
+
 namespace tiles {
 
 using common::BlueOf;
@@ -36,21 +38,22 @@ void EncodeCell(int cx, int cy, const CellPixels& pixels,
   tables->Attribute(cx, cy) = AttributeByte(colours);
   if (pair.single) {
     // Flat areas are common in drawn sheets: every row is the same byte.
-    const uint8_t byte = pair.first == colours.set ? 0xFF : 0x00;
-    for (int r = 0; r < kCellSide; ++r) {
-      tables->PixelByte(cx, cy * kCellSide + r) = byte;
-    }
+    tables->SetCellPixelBytes(cx, cy, pair.first == colours.set ? ~0ull : 0);
     return;
   }
+  // Which pixels are set, one byte each, in a pass the compiler turns into
+  // vector code; then each row's eight bytes are gathered into one by a
+  // multiplication that moves the byte of column c to bit 7 - c (the terms
+  // fall on distinct bits, so no carry disturbs them).
+  uint8_t set[kCellPixels];
+  for (int q = 0; q < kCellPixels; ++q) set[q] = pixels[q] == colours.set;
+  uint64_t rows = 0;
   for (int r = 0; r < kCellSide; ++r) {
-    // Set bits are added, not branched on: in drawn cells they follow no
-    // pattern a branch predictor could learn.
-    unsigned byte = 0;
-    for (int c = 0; c < kCellSide; ++c) {
-      byte = (byte << 1) + (pixels[r * kCellSide + c] == colours.set);
-    }
-    tables->PixelByte(cx, cy * kCellSide + r) = static_cast<uint8_t>(byte);
+    uint64_t row;
+    std::memcpy(&row, &set[r * kCellSide], sizeof(row));
+    rows |= ((row * 0x8040201008040201u) >> 56) << (8 * r);
   }
+  tables->SetCellPixelBytes(cx, cy, rows);
 }
 
 }  // namespace tiles

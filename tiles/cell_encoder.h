@@ -26,6 +26,16 @@ class CellTables {
   uint8_t& PixelByte(int cx, int pixel_row) {
     return pixelBytes_[static_cast<size_t>(pixel_row) * cellsAcross_ + cx];
   }
+  // Stores the eight pixel bytes of cell (cx, cy), byte r of rows in its
+  // pixel row r: one address, then a fixed step, where eight stores through
+  // PixelByte would each reload the table's address.
+  void SetCellPixelBytes(int cx, int cy, uint64_t rows) {
+    uint8_t* out = &PixelByte(cx, cy * kCellSide);
+    const size_t step = static_cast<size_t>(cellsAcross_);
+    for (int r = 0; r < kCellSide; ++r) {
+      out[r * step] = static_cast<uint8_t>(rows >> (8 * r));
+    }
+  }
   uint8_t Attribute(int cx, int cy) const {
     return attributes_[static_cast<size_t>(cy) * cellsAcross_ + cx];
   }

@@ -124,6 +124,19 @@ TEST(EncodeCell, TwoColourCells) {
   }
 }
 
+// Black is the set colour beside white: each of the 256 row patterns, eight
+// to a cell, comes out as its own byte, leftmost pixel in bit 7.
+TEST(EncodeCell, EveryRowPatternIsItsOwnByte) {
+  for (int first_pattern = 0; first_pattern < 256; first_pattern += 8) {
+    Cell cell = MakeCell([&](int r, int c) {
+      return (first_pattern + r) & (0x80 >> c) ? kBlack : kWhite;
+    });
+    std::array<uint8_t, 8> expected;
+    for (int r = 0; r < 8; ++r) expected[r] = first_pattern + r;
+    EXPECT_EQ(Encode(cell).bytes, expected) << "from " << first_pattern;
+  }
+}
+
 TEST(EncodeCell, ThresholdsAreStrict) {
   // 128 sets a colour bit and 127 does not; 192 sets the bright bit and 191
   // does not. Each component alone, as the clear colour of a single cell.

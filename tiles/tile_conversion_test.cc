@@ -110,6 +110,33 @@ TEST(ConvertTiles, TwoTileRowsReadTheirOwnPixelRows) {
                    "\tdb\t#00,#78,#78,#00"}));
 }
 
+// A sheet with alpha is stored with four bytes a pixel, one without with
+// three: the same pixels give the same lines.
+TEST(ConvertTiles, SheetsWithAlphaGiveTheSameLines) {
+  const int width = 32, height = 32;
+  const Colour kColours[] = {kBlack, kWhite, kRed, kGreen, kBlue};
+  std::vector<Colour> p(width * height);
+  unsigned random = 1;
+  for (int cell = 0; cell < 16; ++cell) {
+    const Colour first = kColours[cell % 5], second = kColours[(cell + 2) % 5];
+    for (int q = 0; q < 64; ++q) {
+      random = random * 1103515245u + 12345u;
+      p[(cell / 4 * 8 + q / 8) * width + cell % 4 * 8 + q % 8] =
+          (random >> 16) % 2 ? first : second;
+    }
+  }
+  MemoryWorld world;
+  world.AddFile("rgb.png", RgbPng(width, height, p));
+  world.AddFile(
+      "alpha.png",
+      testing_util::EncodePng(testing_util::RgbAlphaLayout(width, height, p)));
+  ASSERT_EQ(RunInMemory(Cellhew(), {"rgb.png"}, &world).exitStatus, 0);
+  ASSERT_EQ(RunInMemory(Cellhew(), {"alpha.png"}, &world).exitStatus, 0);
+  Lines from_rgb = testing_util::BodyLines(*world.File("rgb.png.inc"));
+  EXPECT_EQ(from_rgb.size(), 4u * 3);
+  EXPECT_EQ(testing_util::BodyLines(*world.File("alpha.png.inc")), from_rgb);
+}
+
 TEST(ConvertTiles, ColourErrorReport) {
   // Cell row 2, cell column 5: black 28, white 30, red 6, met in that order.
   std::vector<Colour> p(48 * 24, kBlack);
