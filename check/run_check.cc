@@ -6,7 +6,6 @@
 #include "check/json_report.h"
 #include "check/picture.h"
 #include "check/png_writer.h"
-#include "check/same_file.h"
 #include "check/sprite_check.h"
 #include "check/tile_check.h"
 #include "common/image_loader.h"
@@ -31,7 +30,7 @@ bool WriteWholeFile(const common::World& world, const std::string& path,
 bool WritePicture(const CheckRequest& request, const Report& report,
                   const common::Image& image, const tiles::CellTables* tables,
                   const common::World& world, std::ostream& notes) {
-  if (SameFile(request.picture, request.sheet)) {
+  if (world.sameFile(world.context, request.picture, request.sheet)) {
     notes << "Picture not written, it would replace the sheet: "
           << request.picture << "\n";
     return false;

@@ -104,8 +104,17 @@ Moment CurrentMoment(void*) {
                 local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+bool SameFile(void*, const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat first;
+  struct stat second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 constexpr World kSystemWorld = {nullptr,  ReadWholeFile, CreateFileForWriting,
-                                WriteAll, CloseFile,     CurrentMoment};
+                                WriteAll, CloseFile,     CurrentMoment,
+                                SameFile};
 
 }  // namespace
 

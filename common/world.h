@@ -37,6 +37,11 @@ struct World {
 
   // The local date and time now, to the second.
   Moment (*now)(void* context);
+
+  // True for equal paths, and for two names of one existing file (a link, a
+  // path through another folder): what a writer checks before it would
+  // replace the file it read.
+  bool (*sameFile)(void* context, const std::string& a, const std::string& b);
 };
 
 }  // namespace common

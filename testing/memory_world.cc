@@ -8,7 +8,7 @@
 namespace testing_util {
 
 MemoryWorld::MemoryWorld()
-    : world_{this, ReadFile, CreateFile, WriteFile, CloseFile, Now} {}
+    : world_{this, ReadFile, CreateFile, WriteFile, CloseFile, Now, SameFile} {}
 
 void MemoryWorld::AddFile(const std::string& path, std::string bytes) {
   files_[path] = std::move(bytes);
@@ -66,6 +66,11 @@ bool MemoryWorld::CloseFile(void*, int) { return true; }
 
 common::Moment MemoryWorld::Now(void* self) {
   return static_cast<MemoryWorld*>(self)->now;
+}
+
+// Files in memory have one name each.
+bool MemoryWorld::SameFile(void*, const std::string& a, const std::string& b) {
+  return a == b;
 }
 
 namespace {

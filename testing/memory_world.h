@@ -56,6 +56,7 @@ class MemoryWorld {
   static int CreateFile(void* self, const std::string& path);
   static bool WriteFile(void* self, int handle, const char* data, size_t n);
   static bool CloseFile(void* self, int handle);
+  static bool SameFile(void* self, const std::string& a, const std::string& b);
   static common::Moment Now(void* self);
 
   common::World world_;
