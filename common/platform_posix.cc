@@ -12,7 +12,6 @@
 
 #include "common/output_file.h"
 #include "common/platform.h"
-#include "common/text_format.h"
 
 namespace common {
 
@@ -193,7 +192,7 @@ void OnStopSignal(int signal_number) {
   OutputFile* file = registered_output;
   if (file != nullptr && !file->FlushFromSignal()) {
     // Main code is handing the buffer over; it ends the process right after.
-    OutputFile::stop_signal = signal_number;
+    OutputFile::stopSignal = signal_number;
     errno = saved_errno;
     return;
   }
