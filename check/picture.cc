@@ -7,6 +7,7 @@
 
 #include "sprites/byte_column.h"
 #include "sprites/pixel_class.h"
+#include "sprites/sprite_pass.h"
 #include "tiles/attribute.h"
 #include "tiles/cell_analysis.h"
 
@@ -139,7 +140,9 @@ class SpritePixels {
     const int i = spriteOfRow_[y];
     if (i < 0) return RgbOf(colour);  // a marker row
     const sprites::SpriteExtent& e = report_.sprites[i];
-    if (x >= EncodedRight(e)) return Faded(RgbOf(colour));
+    if (x >= sprites::EncodedImageColumns(image_, e)) {
+      return Faded(RgbOf(colour));
+    }
     if (y - e.top < e.firstOutputRow) return Faded(Chequer(x, y));
     switch (sprites::ClassOf(colour)) {
       case sprites::PixelClass::kDark:
@@ -156,7 +159,8 @@ class SpritePixels {
   bool AnyFaded() const {
     for (const sprites::SpriteExtent& e : report_.sprites) {
       if (e.height > 0 &&
-          (EncodedRight(e) < image_.width() || e.firstOutputRow > 0)) {
+          (sprites::EncodedImageColumns(image_, e) < image_.width() ||
+           e.firstOutputRow > 0)) {
         return true;
       }
     }
@@ -164,10 +168,6 @@ class SpritePixels {
   }
 
  private:
-  int EncodedRight(const sprites::SpriteExtent& e) const {
-    return std::min(e.byteColumns() * sprites::kPixelsPerByte, image_.width());
-  }
-
   const Report& report_;
   const Image& image_;
   std::vector<int> spriteOfRow_;

@@ -61,6 +61,22 @@ struct Finding {
   size_t colourCount = 0;
 };
 
+// One repair of --fix: a tile cell brought down to two of its colours, or a
+// run of sprite pixels along row y given a class. A run's colours are read
+// from the sheet (before) and the repaired sheet (after).
+struct Repair {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int sprite = -1;  // the sprite's index, in sprite sheets
+  int pixels = 0;   // pixels changed
+  // Tile cells: the two colours kept, the one met first first, and the
+  // largest colour difference (ΔE) of a changed pixel.
+  common::Colour kept[2] = {0, 0};
+  double largestChange = 0;
+};
+
 struct Report {
   SheetKind kind = SheetKind::kTiles;
   int width = 0;
@@ -72,6 +88,8 @@ struct Report {
   std::vector<sprites::SpriteExtent> sprites;
   // Why the image could not be loaded, with a kNotLoaded error.
   std::string notLoadedReason;
+  // What --fix changed, in the order of the errors it mends.
+  std::vector<Repair> repairs;
 
   // Adds the finding to errors or warnings by its problem, with the given
   // colours (none by default).
