@@ -22,7 +22,7 @@ const std::array<double, 256>& LinearComponents() {
 
 // The rows of the matrix from linear sRGB to CIE XYZ (D65). Each row is
 // divided by its own sum, the white's X, Y or Z, so that white is exactly
-// (1, 1, 1) and every grey has a* and b* of 0.
+// (1, 1, 1) and the greys lie on the L* axis.
 constexpr double kToXyz[3][3] = {{0.4124564, 0.3575761, 0.1804375},
                                  {0.2126729, 0.7151522, 0.0721750},
                                  {0.0193339, 0.1191920, 0.9503041}};
@@ -39,8 +39,6 @@ double F(double t) {
                                       : t / (3 * kDelta * kDelta) + 4.0 / 29.0;
 }
 
-double InUnits(double value) { return std::nearbyint(value * kLabUnits); }
-
 }  // namespace
 
 Lab LabOf(Colour colour) {
@@ -51,12 +49,14 @@ Lab LabOf(Colour colour) {
   const double fx = F(RelativeToWhite(0, r, g, b));
   const double fy = F(RelativeToWhite(1, r, g, b));
   const double fz = F(RelativeToWhite(2, r, g, b));
-  return {InUnits(116 * fy - 16), InUnits(500 * (fx - fy)),
-          InUnits(200 * (fy - fz))};
+  return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
-double DeltaE(double squared_distance) {
-  return std::sqrt(squared_distance) / kLabUnits;
+double Distance(const Lab& p, const Lab& q) {
+  const double l = p.l - q.l;
+  const double a = p.a - q.a;
+  const double b = p.b - q.b;
+  return std::nearbyint(std::sqrt(l * l + a * a + b * b) * kDistanceUnits);
 }
 
 LabCache::LabCache() : entries_(size_t{1} << kSlotBits, {kNoColour, {}}) {}

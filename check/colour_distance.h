@@ -1,6 +1,6 @@
-// The colour distance of the repair: the squared distance of two colours in
-// CIE 1976 L*a*b* (sRGB with the D65 white), the square of the colour
-// difference a person sees as ΔE.
+// The colour distance of the repair: the CIE 1976 colour difference ΔE*ab,
+// the Euclidean distance of two colours in CIE L*a*b* (sRGB with the D65
+// white), in units of 1 / kDistanceUnits of ΔE rounded to whole numbers.
 #ifndef CHECK_COLOUR_DISTANCE_H_
 #define CHECK_COLOUR_DISTANCE_H_
 
@@ -13,11 +13,11 @@ namespace check {
 
 using common::Colour;
 
-// L*, a* and b* in units of 1 / kLabUnits, rounded to whole numbers. The
-// squared distance of two such points is a whole number below 2^47, so that
-// a double holds it, and any sum of up to 64 of them, exactly: every
-// comparison of distances and of their sums is exact, and ties are real.
-constexpr double kLabUnits = 32768.0;
+// No two sRGB colours are more than 260 ΔE apart, so a distance is a whole
+// number below 2^29 and any sum of up to 64 of them one below 2^35, which a
+// double holds exactly: every comparison of distances and of their sums is
+// exact, and ties are real.
+constexpr double kDistanceUnits = 1 << 20;
 
 struct Lab {
   double l;
@@ -27,15 +27,11 @@ struct Lab {
 
 Lab LabOf(Colour colour);
 
-inline double SquaredDistance(const Lab& p, const Lab& q) {
-  const double l = p.l - q.l;
-  const double a = p.a - q.a;
-  const double b = p.b - q.b;
-  return l * l + a * a + b * b;
-}
+// In units of 1 / kDistanceUnits of ΔE.
+double Distance(const Lab& p, const Lab& q);
 
-// A squared distance as the colour difference ΔE (in whole L*a*b* units).
-double DeltaE(double squared_distance);
+// A distance as the colour difference ΔE.
+inline double DeltaE(double distance) { return distance / kDistanceUnits; }
 
 // LabOf for colours met again and again: the last colours looked up, by
 // their value. Allocates once, at construction.

@@ -1,5 +1,5 @@
-// The repair's colour distance: L*a*b* values of known colours, whole
-// numbers throughout, and the cache that stands in for LabOf.
+// The repair's colour distance: L*a*b* values of known colours, distances
+// as whole numbers, and the cache that stands in for LabOf.
 #include "check/colour_distance.h"
 
 #include <gtest/gtest.h>
@@ -27,18 +27,21 @@ TEST(ColourDistance, LabOfKnownColours) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.colour);
     const Lab lab = LabOf(c.colour);
-    EXPECT_NEAR(lab.l / kLabUnits, c.l, 0.002);
-    EXPECT_NEAR(lab.a / kLabUnits, c.a, 0.002);
-    EXPECT_NEAR(lab.b / kLabUnits, c.b, 0.002);
+    EXPECT_NEAR(lab.l, c.l, 0.002);
+    EXPECT_NEAR(lab.a, c.a, 0.002);
+    EXPECT_NEAR(lab.b, c.b, 0.002);
   }
-  // Greys lie exactly on the L* axis, white exactly at its top.
+  // Greys lie on the L* axis, white exactly at its top.
   for (int v = 0; v < 256; ++v) {
     const Lab grey = LabOf(ColourFrom(v, v, v));
-    EXPECT_EQ(grey.a, 0) << v;
-    EXPECT_EQ(grey.b, 0) << v;
+    EXPECT_NEAR(grey.a, 0, 1e-9) << v;
+    EXPECT_NEAR(grey.b, 0, 1e-9) << v;
   }
-  EXPECT_EQ(LabOf(0xFFFFFF).l, 100 * kLabUnits);
-  EXPECT_DOUBLE_EQ(DeltaE(SquaredDistance(LabOf(0), LabOf(0xFFFFFF))), 100);
+  EXPECT_EQ(LabOf(0xFFFFFF).l, 100);
+  EXPECT_EQ(DeltaE(Distance(LabOf(0), LabOf(0xFFFFFF))), 100);
+  // Red and yellow: 43.898 apart in L*, 101.646 in a*, 27.275 in b*.
+  EXPECT_NEAR(DeltaE(Distance(LabOf(0x0000FF), LabOf(0x00FFFF))), 114.030,
+              0.005);
 }
 
 TEST(ColourDistance, WholeNumbersAndTheCache) {
@@ -54,11 +57,12 @@ TEST(ColourDistance, WholeNumbersAndTheCache) {
     EXPECT_EQ(cached.l, lab.l);
     EXPECT_EQ(cached.a, lab.a);
     EXPECT_EQ(cached.b, lab.b);
-    const double d = SquaredDistance(lab, LabOf(q));
-    EXPECT_EQ(d, SquaredDistance(LabOf(q), lab));
+    const double d = Distance(lab, LabOf(q));
+    EXPECT_EQ(d, Distance(LabOf(q), lab));
     EXPECT_EQ(d, static_cast<double>(static_cast<long long>(d)));
     EXPECT_EQ(d == 0, p == q) << p << " " << q;
     EXPECT_LT(d * 64, 9007199254740992.0);  // 2^53
+    EXPECT_LE(d, Distance(lab, LabOf(0)) + Distance(LabOf(0), LabOf(q)) + 1);
   }
 }
 

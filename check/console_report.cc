@@ -1,5 +1,7 @@
 #include "check/console_report.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "common/image_loader.h"
@@ -23,6 +25,10 @@ std::string RgbText(Colour colour) {
     text.push_back(kDigits[value & 15]);
   }
   return text;
+}
+
+std::string Counted(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 namespace {
@@ -91,8 +97,12 @@ std::string OutsideTiles(int lines) {
                       "than one colour: they are not converted";
 }
 
+std::string SpritePrefix(int sprite) {
+  return "sprite " + std::to_string(sprite) + ", ";
+}
+
 std::string SpritePrefix(const Finding& finding) {
-  return "sprite " + std::to_string(finding.sprite) + ", ";
+  return SpritePrefix(finding.sprite);
 }
 
 // What keeps a colour in the marker column from being a marker.
@@ -117,11 +127,43 @@ std::string MissedThresholds(Colour c) {
   return text;
 }
 
+// The colours of a run of repaired sprite pixels, before and after, with
+// their pixel counts, the pair met first first.
+struct ColourChange {
+  Colour from;
+  Colour to;
+  int pixels;
+};
+std::vector<ColourChange> RunChanges(const common::Image& image,
+                                     const common::Image& repaired,
+                                     const Repair& run) {
+  std::vector<ColourChange> changes;
+  for (int x = run.x; x < run.x + run.width; ++x) {
+    const Colour from = image.PixelColour(x, run.y);
+    const Colour to = repaired.PixelColour(x, run.y);
+    auto same = [&](const ColourChange& c) {
+      return c.from == from && c.to == to;
+    };
+    auto change = std::find_if(changes.begin(), changes.end(), same);
+    if (change == changes.end()) {
+      changes.push_back({from, to, 1});
+    } else {
+      ++change->pixels;
+    }
+  }
+  return changes;
+}
+
 class Writer {
  public:
   Writer(const Report& report, const common::Image& image,
-         std::string_view path, std::ostream& out)
-      : report_(report), image_(image), path_(path), out_(out) {}
+         const common::Image* repaired, std::string_view path,
+         std::ostream& out)
+      : report_(report),
+        image_(image),
+        repaired_(repaired),
+        path_(path),
+        out_(out) {}
 
   void Errors() {
     int runs = 0;
@@ -152,6 +194,49 @@ class Writer {
         Warning(warnings[i]);
       }
     }
+  }
+
+  // The repairs, one line each (runs of sprite pixels up to kListedRuns),
+  // and the line that says how much was repaired, and where to.
+  void Repairs() {
+    if (report_.repairedSheet.empty()) return;
+    const bool tiles = report_.kind == SheetKind::kTiles;
+    int runs = 0;
+    long long unlisted_pixels = 0;
+    int unlisted_runs = 0;
+    for (const Repair& repair : report_.repairs) {
+      if (!tiles && runs++ >= kListedRuns) {
+        unlisted_pixels += repair.pixels;
+        ++unlisted_runs;
+        continue;
+      }
+      out_ << "repair: ";
+      if (tiles) {
+        char change[32];
+        std::snprintf(change, sizeof(change), "%.1f",
+                      LargestChangeShown(repair));
+        out_ << CellPlace(repair.x, repair.y, repair.width, repair.height)
+             << ": kept " << RgbText(repair.kept[0]) << " and "
+             << RgbText(repair.kept[1]) << ", "
+             << Counted(repair.pixels, "pixel", "pixels")
+             << " changed, largest change " << change << "\n";
+      } else {
+        RunRepair(repair);
+      }
+    }
+    if (unlisted_runs > 0) {
+      out_ << "repair: " << unlisted_pixels << " more "
+           << (unlisted_pixels == 1 ? "pixel" : "pixels") << " in "
+           << unlisted_runs << " more " << (unlisted_runs == 1 ? "run" : "runs")
+           << "; --json lists every one\n";
+    }
+    const long long pixels = report_.RepairedPixels();
+    out_ << "repaired "
+         << (tiles ? Counted(static_cast<long long>(report_.repairs.size()),
+                             "cell", "cells") +
+                         " (" + Pixels(pixels) + ")"
+                   : Pixels(pixels))
+         << " into " << report_.repairedSheet << "\n";
   }
 
   void Summary() {
@@ -242,6 +327,20 @@ class Writer {
     out_ << "\n";
   }
 
+  void RunRepair(const Repair& run) {
+    out_ << SpritePrefix(run.sprite) << Place(run.x, run.y, run.width, 1)
+         << ": ";
+    const std::vector<ColourChange> changes =
+        RunChanges(image_, *repaired_, run);
+    if (run.width > 1) out_ << Pixels(run.width) << ": ";
+    for (size_t k = 0; k < changes.size(); ++k) {
+      out_ << (k > 0 ? ", " : "") << RgbText(changes[k].from) << " to "
+           << RgbText(changes[k].to);
+      if (run.width > 1) out_ << " " << Pixels(changes[k].pixels);
+    }
+    out_ << "\n";
+  }
+
   // Transparent-pixel warnings of adjacent cells in one cell row as one
   // line, from warnings[first]; returns the index after the group.
   size_t TransparentCells(size_t first) {
@@ -274,6 +373,7 @@ class Writer {
 
   const Report& report_;
   const common::Image& image_;
+  const common::Image* repaired_;
   std::string_view path_;
   std::ostream& out_;
 };
@@ -281,10 +381,12 @@ class Writer {
 }  // namespace
 
 void WriteConsoleReport(const Report& report, const common::Image& image,
-                        std::string_view sheet_path, std::ostream& out) {
-  Writer writer(report, image, sheet_path, out);
+                        std::string_view sheet_path, std::ostream& out,
+                        const common::Image* repaired) {
+  Writer writer(report, image, repaired, sheet_path, out);
   writer.Errors();
   writer.Warnings();
+  writer.Repairs();
   writer.Summary();
 }
 

@@ -77,6 +77,10 @@ struct Repair {
   double largestChange = 0;
 };
 
+// A tile repair's largest change as the reports give it: ΔE to one
+// decimal.
+double LargestChangeShown(const Repair& repair);
+
 struct Report {
   SheetKind kind = SheetKind::kTiles;
   int width = 0;
@@ -88,8 +92,10 @@ struct Report {
   std::vector<sprites::SpriteExtent> sprites;
   // Why the image could not be loaded, with a kNotLoaded error.
   std::string notLoadedReason;
-  // What --fix changed, in the order of the errors it mends.
+  // What --fix changed, in the order of the errors it mends, and where the
+  // repaired sheet was written (empty: no repaired sheet).
   std::vector<Repair> repairs;
+  std::string repairedSheet;
 
   // Adds the finding to errors or warnings by its problem, with the given
   // colours (none by default).
@@ -102,6 +108,7 @@ struct Report {
   // One for each cell or each pixel in error: the entries of the JSON
   // report's "errors". A run of pixels counts each pixel.
   long long ErrorCount() const;
+  long long RepairedPixels() const;
   long long WarningCount() const {
     return static_cast<long long>(warnings.size());
   }

@@ -18,9 +18,9 @@ Colour NearestClassColour::operator()(Colour colour) {
                                         kEmptyColour};
   const Lab& lab = labs_.Of(colour);
   int nearest = 0;
-  double least = SquaredDistance(lab, targets_[0]);
+  double least = Distance(lab, targets_[0]);
   for (int t = 1; t < 3; ++t) {
-    const double distance = SquaredDistance(lab, targets_[t]);
+    const double distance = Distance(lab, targets_[t]);
     if (distance < least) {
       least = distance;
       nearest = t;

@@ -21,7 +21,7 @@ constexpr Colour kLightColour = 0xFFFFFF;
 constexpr Colour kEmptyColour = 0x0000FF;
 
 // Of kDarkColour, kLightColour and kEmptyColour, the one at the least
-// distance (SquaredDistance) from the colour; of equal distances the first
+// distance (Distance) from the colour; of equal distances the first
 // in this order.
 class NearestClassColour {
  public:

@@ -47,9 +47,9 @@ TEST(NearestClassColour, ByTheDistanceTiesToTheFirst) {
   for (int i = 0; i < 5000; ++i) {
     const Colour colour = random() & 0xFFFFFF;
     const Lab lab = LabOf(colour);
-    const double dark = SquaredDistance(lab, LabOf(kDarkColour));
-    const double light = SquaredDistance(lab, LabOf(kLightColour));
-    const double empty = SquaredDistance(lab, LabOf(kEmptyColour));
+    const double dark = Distance(lab, LabOf(kDarkColour));
+    const double light = Distance(lab, LabOf(kLightColour));
+    const double empty = Distance(lab, LabOf(kEmptyColour));
     const Colour expected = dark <= light && dark <= empty ? kDarkColour
                             : light <= empty               ? kLightColour
                                                            : kEmptyColour;

@@ -34,7 +34,7 @@ KeptPair PairSearch::Find(const tiles::ColourTally& colours) {
     double* row = &weighted_[static_cast<size_t>(k) * kStride];
     row[k] = 0;
     for (int j = k + 1; j < n; ++j) {
-      const double distance = SquaredDistance(lab[k], lab[j]);
+      const double distance = Distance(lab[k], lab[j]);
       row[j] = pixels_[k] * distance;
       weighted_[static_cast<size_t>(j) * kStride + k] = pixels_[j] * distance;
     }

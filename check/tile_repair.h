@@ -18,8 +18,8 @@ namespace check {
 struct KeptPair {
   int first;
   int second;
-  // The total error of keeping them: for every pixel, the squared distance
-  // (SquaredDistance) to the nearer of the two, summed.
+  // The total error of keeping them: for every pixel, the distance
+  // (Distance) to the nearer of the two, summed.
   double error;
 };
 
@@ -38,13 +38,13 @@ class PairSearch {
 
   // After Find: which of the pair the tally's colour k becomes (0 the first,
   // 1 the second; a colour as near to both goes to the first), and its
-  // squared distance to it.
+  // distance to it.
   int Target(int k) const;
   double Moved(int k) const;
 
  private:
-  // weighted_[k * kStride + j]: the pixels of colour k times its squared
-  // distance to colour j. Rows are padded to whole blocks of the search.
+  // weighted_[k * kStride + j]: the pixels of colour k times its distance
+  // to colour j. Rows are padded to whole blocks of the search.
   static constexpr int kStride = tiles::kCellPixels;
   double Weighted(int k, int j) const {
     return weighted_[static_cast<size_t>(k) * kStride + j];

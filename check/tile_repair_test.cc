@@ -35,7 +35,7 @@ BruteForce LeastError(const std::vector<Colour>& pixels,
       const Lab b = LabOf(colours[j].colour);
       double error = 0;
       for (const Lab& p : labs) {
-        error += std::min(SquaredDistance(p, a), SquaredDistance(p, b));
+        error += std::min(Distance(p, a), Distance(p, b));
       }
       if (best.first < 0 || error < best.error) best = {i, j, error};
     }
@@ -76,8 +76,8 @@ TEST(PairSearch, FindsAPairOfLeastErrorAsABruteForceDoes) {
     const Lab b = LabOf(colours[kept.second].colour);
     for (int k = 0; k < static_cast<int>(colours.size()); ++k) {
       const Lab c = LabOf(colours[k].colour);
-      const double to_a = SquaredDistance(c, a);
-      const double to_b = SquaredDistance(c, b);
+      const double to_a = Distance(c, a);
+      const double to_b = Distance(c, b);
       EXPECT_EQ(search.Target(k), to_a <= to_b ? 0 : 1);
       EXPECT_EQ(search.Moved(k), std::min(to_a, to_b));
     }
@@ -134,10 +134,9 @@ TEST(RepairTiles, OnlyCellsOfMoreThanTwoColoursChange) {
   EXPECT_EQ(r.pixels, 2);
   // The darker shade moved further.
   EXPECT_EQ(r.largestChange,
-            DeltaE(SquaredDistance(LabOf(ColourFrom(10, 20, 0)), LabOf(0))));
-  EXPECT_GT(r.largestChange,
-            DeltaE(SquaredDistance(LabOf(ColourFrom(240, 240, 10)),
-                                   LabOf(ColourFrom(255, 255, 0)))));
+            DeltaE(Distance(LabOf(ColourFrom(10, 20, 0)), LabOf(0))));
+  EXPECT_GT(r.largestChange, DeltaE(Distance(LabOf(ColourFrom(240, 240, 10)),
+                                             LabOf(ColourFrom(255, 255, 0)))));
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 20; ++x) {
       const Colour expected = x == 3 && y == 9    ? ColourFrom(255, 255, 0)
