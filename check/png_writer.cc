@@ -54,10 +54,11 @@ bool WritePng(std::string* out, Write&& write) {
 // samples of fewer bits.
 class SampleRows {
  public:
-  SampleRows(const Image& image, const PngFormat& format)
+  SampleRows(const Image& image, const PngFormat& format,
+             bool keep_transparency)
       : image_(image),
         format_(format),
-        palette_(format),
+        palette_(format, keep_transparency),
         row_(static_cast<size_t>(image.width()) * Channels(format)) {}
 
   static int Channels(const PngFormat& format) {
@@ -155,8 +156,8 @@ bool EncodeCanvasPng(const Canvas& canvas, std::string* png) {
 }
 
 bool EncodeSheetPng(const Image& image, const PngFormat& format,
-                    std::string* png) {
-  SampleRows rows(image, format);
+                    bool keep_transparency, std::string* png) {
+  SampleRows rows(image, format, keep_transparency);
   Chunks chunks(format);
   return WritePng(png, [&](png_structp write, png_infop info) {
     png_set_IHDR(write, info, static_cast<png_uint_32>(image.width()),

@@ -16,13 +16,13 @@ namespace check {
 bool EncodeCanvasPng(const Canvas& canvas, std::string* png);
 
 // A PNG of the image in the format, which must hold every pixel's colour
-// (as RepairedFormat gives it): of 16 bits a sample none, so 8 at most; a
-// palette holding every colour (PaletteIndex finds each pixel's entry);
-// grey only for greys of levels the depth has. Alpha is written where the
-// format has an alpha channel, or a palette or key transparency chunk. False,
-// with *png left empty, when libpng fails.
+// as RepairedFormat gives it, with the same keep_transparency: samples of 8
+// bits at most; a palette holding every colour (PaletteIndex finds each
+// pixel's entry); grey only for greys of levels the depth has. Alpha is
+// written where the format has an alpha channel, or a palette or key
+// transparency chunk. False, with *png left empty, when libpng fails.
 bool EncodeSheetPng(const common::Image& image, const common::PngFormat& format,
-                    std::string* png);
+                    bool keep_transparency, std::string* png);
 
 }  // namespace check
 

@@ -78,7 +78,12 @@ common::Status WriteRepairedSheet(const CheckRequest& request,
     } else {
       RepairSprites(image, request.options, repaired, &repairs);
     }
-    if (EncodeSheetPng(*repaired, RepairedFormat(*repaired, format), &png)) {
+    // A sprite pixel's alpha decides whether it is background; a tile
+    // pixel's alpha may follow its new colour's palette entry.
+    const bool keep_transparency = request.kind == SheetKind::kSprites;
+    if (EncodeSheetPng(*repaired,
+                       RepairedFormat(*repaired, format, keep_transparency),
+                       keep_transparency, &png)) {
       written = WriteWholeFile(world, request.fix, png);
     }
   }

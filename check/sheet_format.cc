@@ -69,8 +69,9 @@ bool KeyHolds(const Image& image, Colour key) {
 
 // The sheet's own palette, with what the repaired pixels add to it; false
 // when they need more than 256 entries.
-bool PaletteFormat(const Image& image, PngFormat* format) {
-  PaletteIndex index(*format);
+bool PaletteFormat(const Image& image, bool keep_transparency,
+                   PngFormat* format) {
+  PaletteIndex index(*format, keep_transparency);
   const bool held = EveryPixel(image, [&](Colour colour, uint8_t alpha) {
     if (index.Of(colour, alpha) != PaletteIndex::kNoEntry) return true;
     if (format->palette.size() == kMostEntries) return false;
@@ -123,8 +124,10 @@ bool GreyFormat(const Image& image, const PngFormat& sheet, PngFormat* format) {
 
 }  // namespace
 
-PaletteIndex::PaletteIndex(const PngFormat& format)
-    : format_(format), slots_(kFirstSlots, 0) {}
+PaletteIndex::PaletteIndex(const PngFormat& format, bool keep_transparency)
+    : format_(format),
+      keepTransparency_(keep_transparency),
+      slots_(kFirstSlots, 0) {}
 
 int PaletteIndex::Of(Colour colour, uint8_t alpha) {
   const uint32_t key = KeyOf(colour, alpha);
@@ -151,7 +154,9 @@ int PaletteIndex::Search(Colour colour, uint8_t alpha) const {
   int best_distance = 0;
   for (size_t i = 0; i < format_.palette.size(); ++i) {
     if (format_.palette[i] != colour) continue;
-    const int distance = std::abs(EntryAlpha(format_, i) - alpha);
+    const int entry_alpha = EntryAlpha(format_, i);
+    if (keepTransparency_ && (entry_alpha == 0) != (alpha == 0)) continue;
+    const int distance = std::abs(entry_alpha - alpha);
     if (best == kNoEntry || distance < best_distance) {
       best = static_cast<int>(i);
       best_distance = distance;
@@ -180,7 +185,8 @@ void PaletteIndex::Remember(uint32_t key, int index) {
   ++used_;
 }
 
-PngFormat RepairedFormat(const Image& repaired, const PngFormat& sheet) {
+PngFormat RepairedFormat(const Image& repaired, const PngFormat& sheet,
+                         bool keep_transparency) {
   PngFormat format;
   format.interlaced = sheet.interlaced;
   if (sheet.colourType == PngFormat::kPalette) {
@@ -188,7 +194,7 @@ PngFormat RepairedFormat(const Image& repaired, const PngFormat& sheet) {
     format.bitDepth = sheet.bitDepth;
     format.palette = sheet.palette;
     format.paletteAlpha = sheet.paletteAlpha;
-    if (PaletteFormat(repaired, &format)) return format;
+    if (PaletteFormat(repaired, keep_transparency, &format)) return format;
     format = PngFormat();
     format.interlaced = sheet.interlaced;
   }

@@ -54,6 +54,7 @@ struct Case {
   bool samePalette;  // palette sheets: the palette as it was
   bool alphaKept;    // every pixel's alpha as it was
   bool hasKey;
+  bool keepTransparency = false;
 };
 
 std::vector<Case> Cases() {
@@ -96,6 +97,17 @@ std::vector<Case> Cases() {
   for (int i = 0; i < 256; ++i) many.palette.push_back(ColourFrom(i, i, 7));
   cases.push_back(
       {"palette without room", many, {{3, kRed}}, 2, 8, false, true, false});
+  PngLayout transparent = palette;
+  transparent.paletteAlpha = {0};  // black transparent, the rest opaque
+  cases.push_back({"palette, fully transparent pixels stay so",
+                   transparent,
+                   {{0, 0x0000AA}, {5, 0x000000}},
+                   3,
+                   4,
+                   false,
+                   true,
+                   false,
+                   true});
 
   cases.push_back({"grey of 2 bits",
                    Sheet(0, 2, {0, 1, 2, 3, 3, 2, 1, 0}),
@@ -229,7 +241,8 @@ TEST(RepairedFormat, TheSheetsOwnWhereTheColoursAllow) {
     for (const auto& [pixel, colour] : c.changes) {
       repaired.SetPixelColour(pixel % 4, pixel / 4, colour);
     }
-    const PngFormat format = RepairedFormat(repaired, sheet);
+    const PngFormat format =
+        RepairedFormat(repaired, sheet, c.keepTransparency);
     EXPECT_EQ(format.colourType, c.colourType);
     EXPECT_EQ(format.bitDepth, c.bitDepth);
     EXPECT_EQ(format.interlaced, c.sheet.interlaced);
@@ -240,7 +253,7 @@ TEST(RepairedFormat, TheSheetsOwnWhereTheColoursAllow) {
     }
 
     std::string png;
-    ASSERT_TRUE(EncodeSheetPng(repaired, format, &png));
+    ASSERT_TRUE(EncodeSheetPng(repaired, format, c.keepTransparency, &png));
     Image read;
     PngFormat written;
     ASSERT_EQ(Decode(png, &read, &written), common::Status::kOk);
@@ -268,16 +281,23 @@ TEST(PaletteIndex, TheEntryOfTheColourNearestInAlpha) {
   format.colourType = PngFormat::kPalette;
   format.palette = {0x000000, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF};
   format.paletteAlpha = {0, 255, 100, 100};
-  PaletteIndex index(format);
+  PaletteIndex index(format, false);
+  PaletteIndex keeping(format, true);
+  // The entry, and the entry as fully transparent as the pixel, or not.
   const struct {
     Colour colour;
     int alpha;
     int entry;
-  } kCases[] = {{0, 0, 0},           {0, 40, 0},          {0, 60, 2},
-                {0, 255, 2},         {0xFFFFFF, 0, 1},    {0xFFFFFF, 255, 1},
-                {0x0000FF, 255, -1}, {0x0000FF, 255, -1}, {0, 60, 2}};
+    int keepingTransparency;
+  } kCases[] = {
+      {0, 0, 0, 0},          {0, 40, 0, 2},           {0, 60, 2, 2},
+      {0, 255, 2, 2},        {0xFFFFFF, 0, 1, -1},    {0xFFFFFF, 255, 1, 1},
+      {0x0000FF, 0, -1, -1}, {0x0000FF, 255, -1, -1}, {0, 60, 2, 2}};
   for (const auto& c : kCases) {
     EXPECT_EQ(index.Of(c.colour, static_cast<uint8_t>(c.alpha)), c.entry)
+        << c.colour << " " << c.alpha;
+    EXPECT_EQ(keeping.Of(c.colour, static_cast<uint8_t>(c.alpha)),
+              c.keepingTransparency)
         << c.colour << " " << c.alpha;
   }
   // Many colours: the table grows and forgets nothing.
