@@ -214,13 +214,18 @@ class Sheets {
 double LeastError(const std::vector<Colour>& cell) {
   tiles::ColourTally colours;
   for (Colour c : cell) colours.Add(c);
+  std::vector<Lab> pixels, candidates;
+  for (Colour c : cell) pixels.push_back(LabOf(c));
+  for (const tiles::ColourCount& c : colours) {
+    candidates.push_back(LabOf(c.colour));
+  }
   double least = -1;
-  for (size_t i = 0; i < colours.size(); ++i) {
-    for (size_t j = i + 1; j < colours.size(); ++j) {
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    for (size_t j = i + 1; j < candidates.size(); ++j) {
       double error = 0;
-      for (Colour c : cell) {
-        error += std::min(Distance(LabOf(c), LabOf(colours[i].colour)),
-                          Distance(LabOf(c), LabOf(colours[j].colour)));
+      for (const Lab& p : pixels) {
+        error +=
+            std::min(Distance(p, candidates[i]), Distance(p, candidates[j]));
       }
       if (least < 0 || error < least) least = error;
     }
@@ -284,19 +289,20 @@ void CheckRepair(Sheets* sheets, const std::string& png, bool tiles,
     }
     const Colour a = after.image.PixelColour(left, top);
     Colour b = a;
-    double error = 0;
     for (int p = 0; p < 64; ++p) {
       const Colour now = after.image.PixelColour(left + p % 8, top + p / 8);
       if (now != a) b = now;
-      error += Distance(LabOf(cell[p]), LabOf(now));
     }
-    EXPECT_EQ(error, LeastError(cell)) << left << "," << top;
+    const Lab lab_a = LabOf(a), lab_b = LabOf(b);
+    double error = 0;
     for (int p = 0; p < 64; ++p) {
       const Colour now = after.image.PixelColour(left + p % 8, top + p / 8);
-      EXPECT_EQ(Distance(LabOf(cell[p]), LabOf(now)),
-                std::min(Distance(LabOf(cell[p]), LabOf(a)),
-                         Distance(LabOf(cell[p]), LabOf(b))));
+      const Lab was = LabOf(cell[p]);
+      const double moved = Distance(was, LabOf(now));
+      EXPECT_EQ(moved, std::min(Distance(was, lab_a), Distance(was, lab_b)));
+      error += moved;
     }
+    EXPECT_EQ(error, LeastError(cell)) << left << "," << top;
   }
   if (before.format.colourType == PngFormat::kPalette && palette_kept) {
     EXPECT_EQ(after.format.colourType, PngFormat::kPalette);
@@ -339,6 +345,33 @@ TEST(Repair, EveryKindOfPng) {
         CheckRepair(&sheets, testing_util::EncodePng(SpriteSheet(kind, random)),
                     false, sprite_flags[round], !kind.transparency);
       }
+    }
+  }
+}
+
+TEST(Repair, PngSuite) {
+  // Files of every kind written by other encoders; a broken file is not
+  // repaired.
+  const std::vector<std::string> names = testing_util::PngFilesIn(PNGSUITE_DIR);
+  ASSERT_FALSE(names.empty()) << "no PNG suite at " << PNGSUITE_DIR;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string png =
+        testing_util::ReadFile(std::string(PNGSUITE_DIR) + "/" + name);
+    Sheets sheets;
+    if (name[0] == 'x') {
+      sheets.Add("sheet.png", png);
+      EXPECT_EQ(sheets.Check({"tiles", "sheet.png", "--fix", "f.png"}, nullptr),
+                1);
+      continue;
+    }
+    {
+      SCOPED_TRACE("tiles");
+      CheckRepair(&sheets, png, true, {}, true);
+    }
+    {
+      SCOPED_TRACE("sprites");
+      CheckRepair(&sheets, png, false, {"/CUTRIGHT", "/CUTUP"}, false);
     }
   }
 }
