@@ -52,13 +52,6 @@ Lab LabOf(Colour colour) {
   return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
-double Distance(const Lab& p, const Lab& q) {
-  const double l = p.l - q.l;
-  const double a = p.a - q.a;
-  const double b = p.b - q.b;
-  return std::nearbyint(std::sqrt(l * l + a * a + b * b) * kDistanceUnits);
-}
-
 LabCache::LabCache() : entries_(size_t{1} << kSlotBits, {kNoColour, {}}) {}
 
 }  // namespace check

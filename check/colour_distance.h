@@ -4,6 +4,7 @@
 #ifndef CHECK_COLOUR_DISTANCE_H_
 #define CHECK_COLOUR_DISTANCE_H_
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +28,21 @@ struct Lab {
 
 Lab LabOf(Colour colour);
 
-// In units of 1 / kDistanceUnits of ΔE.
-double Distance(const Lab& p, const Lab& q);
+// The distance of two colours whose L*, a* and b* differences squared add
+// up to squared: in units of 1 / kDistanceUnits of ΔE, rounded half up
+// (through a 32-bit whole number, which every distance fits, so that a
+// loop of them becomes vector code).
+inline double DistanceOfSquare(double squared) {
+  return static_cast<double>(
+      static_cast<int32_t>(std::sqrt(squared) * kDistanceUnits + 0.5));
+}
+
+inline double Distance(const Lab& p, const Lab& q) {
+  const double l = p.l - q.l;
+  const double a = p.a - q.a;
+  const double b = p.b - q.b;
+  return DistanceOfSquare(l * l + a * a + b * b);
+}
 
 // A distance as the colour difference ΔE.
 inline double DeltaE(double distance) { return distance / kDistanceUnits; }
@@ -45,7 +59,7 @@ class LabCache {
   }
 
  private:
-  static constexpr int kSlotBits = 12;
+  static constexpr int kSlotBits = 14;
   // A colour value never has bits 24-31 set: this marks an empty slot.
   static constexpr Colour kNoColour = 0xFFFFFFFFu;
   struct Entry {

@@ -148,7 +148,9 @@ TEST(Picture, RepairsFramedInAColourOfTheirOwn) {
     const tiles::CellGrid grid = tiles::CellGridOf(image);
     tiles::CellTables tables(grid.cellsAcross, grid.cellsDown);
     if (kind == SheetKind::kTiles) {
-      RepairTiles(image, &repaired, &report.repairs);
+      Report before;
+      CheckTiles(image, &before, nullptr);
+      RepairTiles(image, before, &repaired, &report.repairs);
       CheckTiles(repaired, &report, &tables);
     } else {
       RepairSprites(image, {}, &repaired, &report.repairs);

@@ -74,7 +74,7 @@ common::Status WriteRepairedSheet(const CheckRequest& request,
   common::Status written = common::Status::kWriteFailed;
   if (repaired->CopyFrom(image)) {
     if (request.kind == SheetKind::kTiles) {
-      RepairTiles(image, repaired, &repairs);
+      RepairTiles(image, *report, repaired, &repairs);
     } else {
       RepairSprites(image, request.options, repaired, &repairs);
     }

@@ -25,16 +25,20 @@ struct KeptPair {
 
 // The exact search for the pair to keep. It works on the cell's distinct
 // colours with their pixel counts: a table of weighted distances, every
-// colour to every colour, then every pair's error from it. Its tables are
-// allocated once, at construction, for the largest cell.
+// colour to every colour, then every pair's error from two of its rows. Its
+// table is allocated once, at construction, for the largest cell.
 class PairSearch {
  public:
   PairSearch();
 
-  // Of all pairs of the tally's colours (at least two), one of least total
-  // error; of pairs of equal error, the one whose first colour comes first
-  // in the tally, then whose second does.
-  KeptPair Find(const tiles::ColourTally& colours);
+  // Of all pairs of the cell's colours (n, at least two, with their pixel
+  // counts, in order of first appearance: a tally's entries, or a
+  // finding's colours), one of least total error; of pairs of equal error,
+  // the one whose first colour comes first, then whose second does.
+  KeptPair Find(const tiles::ColourCount* colours, int n);
+  KeptPair Find(const tiles::ColourTally& colours) {
+    return Find(colours.begin(), static_cast<int>(colours.size()));
+  }
 
   // After Find: which of the pair the tally's colour k becomes (0 the first,
   // 1 the second; a colour as near to both goes to the first), and its
@@ -43,24 +47,30 @@ class PairSearch {
   double Moved(int k) const;
 
  private:
-  // weighted_[k * kStride + j]: the pixels of colour k times its distance
-  // to colour j. Rows are padded to whole blocks of the search.
+  // Row j, Weighted(j, k) for the colours k: the pixels of colour k times
+  // its distance to colour j, the error of making them colour j.
   static constexpr int kStride = tiles::kCellPixels;
-  double Weighted(int k, int j) const {
-    return weighted_[static_cast<size_t>(k) * kStride + j];
+  double* Row(int j) { return &weighted_[static_cast<size_t>(j) * kStride]; }
+  double Weighted(int j, int k) const {
+    return weighted_[static_cast<size_t>(j) * kStride + k];
   }
 
   LabCache labs_;
   std::vector<double> weighted_;
-  std::vector<int> pixels_;  // each colour's pixel count
+  // Each colour's L*, a* and b* apart, and its pixel count, for vector code.
+  double l_[kStride];
+  double a_[kStride];
+  double b_[kStride];
+  double pixels_[kStride];
   KeptPair pair_ = {0, 1, 0};
 };
 
-// Repairs every cell of the sheet (open for pixel reading) that has more
-// than two colours into *repaired, a copy of the sheet, and adds a Repair
-// for each to *repairs, in the cell pass's order.
-void RepairTiles(const common::Image& sheet, common::Image* repaired,
-                 std::vector<Repair>* repairs);
+// Repairs every cell of more than two colours that the check of the sheet
+// found (the kColours errors of CheckTiles, with all their colours) into
+// *repaired, a copy of the sheet (open for pixel reading), and adds a
+// Repair for each to *repairs, in the order of the errors.
+void RepairTiles(const common::Image& sheet, const Report& checked,
+                 common::Image* repaired, std::vector<Repair>* repairs);
 
 }  // namespace check
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/test_sheet.h"
+#include "check/tile_check.h"
 
 namespace check {
 namespace {
@@ -120,8 +121,10 @@ TEST(RepairTiles, OnlyCellsOfMoreThanTwoColoursChange) {
   sheet.Decode(&image);
   common::Image repaired;
   ASSERT_TRUE(repaired.CopyFrom(image));
+  Report checked;
+  CheckTiles(image, &checked, nullptr);
   std::vector<Repair> repairs;
-  RepairTiles(image, &repaired, &repairs);
+  RepairTiles(image, checked, &repaired, &repairs);
 
   ASSERT_EQ(repairs.size(), 1u);
   const Repair& r = repairs[0];
