@@ -15,15 +15,25 @@ namespace check {
 using common::Colour;
 using tiles::kCellSide;
 
-std::string RgbText(Colour colour) {
+namespace {
+
+// Appends "#RRGGBB" to *text.
+void AppendRgb(Colour colour, std::string* text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   const int components[] = {common::RedOf(colour), common::GreenOf(colour),
                             common::BlueOf(colour)};
-  std::string text = "#";
+  text->push_back('#');
   for (int value : components) {
-    text.push_back(kDigits[value >> 4]);
-    text.push_back(kDigits[value & 15]);
+    text->push_back(kDigits[value >> 4]);
+    text->push_back(kDigits[value & 15]);
   }
+}
+
+}  // namespace
+
+std::string RgbText(Colour colour) {
+  std::string text;
+  AppendRgb(colour, &text);
   return text;
 }
 
@@ -64,11 +74,17 @@ std::string CellPlace(int x, int y, int width, int height) {
          Span(x, x + width - 1) + ", y " + Span(y, y + height - 1) + ")";
 }
 
+// Built in place: a sheet of anti-aliased cells has a list of several
+// colours for each of them.
 std::string ColourList(const ColourCount* colours, size_t n) {
   std::string text;
+  text.reserve(n * 20);
   for (size_t k = 0; k < n; ++k) {
     if (k > 0) text += ", ";
-    text += RgbText(colours[k].colour) + " " + Pixels(colours[k].pixels);
+    AppendRgb(colours[k].colour, &text);
+    text += ' ';
+    text += std::to_string(colours[k].pixels);
+    text += colours[k].pixels == 1 ? " pixel" : " pixels";
   }
   return text;
 }
