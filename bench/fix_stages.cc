@@ -9,7 +9,8 @@
 //   fix_stages [--rounds N] [--until STAGE] [--against PROGRAM SHEET]
 //              SHEET OUT.png
 // STAGE is decode, check, repair, write or report (the default): the
-// stages after it are left out, for instruction counts of each.
+// stages after it are left out. With --rounds 0 the stages run once and
+// nothing is printed, for instruction counts of each.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -75,7 +76,6 @@ std::vector<double> RunStages(const std::string& sheet, const std::string& out,
   if (!lap(kCheck)) return times;
   common::Image repaired;
   if (!repaired.CopyFrom(image)) Fail("no memory for the repaired sheet");
-  if (getenv("COPYTIME")) fprintf(stderr, "copy %.1f\n", CpuMs() - start);
   check::RepairTiles(image, report, &repaired, &report.repairs);
   if (!lap(kRepair)) return times;
   std::string png;
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (args.size() != 2 || rounds < 1) {
+  if (args.size() != 2 || rounds < 0) {
     std::fprintf(stderr,
                  "Usage: fix_stages [--rounds N] [--until STAGE] [--against "
                  "PROGRAM SHEET] SHEET OUT.png\n");
@@ -128,6 +128,10 @@ int main(int argc, char** argv) {
   }
   const std::string& sheet = args[0];
   const std::string& out = args[1];
+  if (rounds == 0) {
+    RunStages(sheet, out, until);
+    return 0;
+  }
   // One untimed round puts the files and programs in the page cache.
   if (!against.empty()) bench::RunProcessOnce(against);
   RunStages(sheet, out, until);
@@ -155,17 +159,21 @@ int main(int argc, char** argv) {
   if (!baseline.empty()) {
     std::printf("  against %s %s: %.1f ms\n", against[0].c_str(),
                 against[1].c_str(), bench::Median(baseline));
-    std::printf("  paired: search and repair / it %.3f",
-                bench::Median(repair_ratio));
+    const double repair = bench::Median(repair_ratio);
+    std::printf("  paired: search and repair / it %.3f (aim <= 1: %s)", repair,
+                repair <= 1 ? "met" : "NOT met");
     std::printf("; stages up to %s / it %.3f\n", kStageNames[until],
                 bench::Median(all_ratio));
   }
   if (until >= kWrite) {
     const long in = FileBytes(sheet);
     const long written = FileBytes(out);
-    std::printf("  repaired file %.1f MiB, sheet %.1f MiB: %.3f times\n",
-                written / 1048576.0, in / 1048576.0,
-                static_cast<double>(written) / in);
+    const double ratio = static_cast<double>(written) / in;
+    std::printf(
+        "  repaired file %.1f MiB, sheet %.1f MiB: %.3f times (aim <= 1.5: "
+        "%s)\n",
+        written / 1048576.0, in / 1048576.0, ratio,
+        ratio <= 1.5 ? "met" : "NOT met");
   }
   return 0;
 }

@@ -101,7 +101,8 @@ Paired PairedCpu(const std::vector<Run>& a, const std::vector<Run>& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The paired CPU ratio to the floor the program aims to stay within.
+  // The paired CPU ratio to the floor (or to a baseline on a sheet of its
+  // own) the program aims to stay within.
   double aim = 1.2;
   double store = -1;
   std::string baseline_sheet;  // the baseline's own sheet, if any
@@ -176,14 +177,20 @@ int main(int argc, char** argv) {
   Paired to_floor = PairedCpu(program_runs, floor_runs);
   Paired to_base = PairedCpu(program_runs, base_runs);
   Paired base_to_floor = PairedCpu(base_runs, floor_runs);
-  std::printf(
-      "  paired cpu   %s / %s %.3f (quartiles %.3f to %.3f; aim <= %.2f: "
-      "%s)\n",
-      name.c_str(), floor_name.c_str(), to_floor.median, to_floor.lower,
-      to_floor.upper, aim, to_floor.median <= aim ? "met" : "NOT met");
-  std::printf("               %s / %s %.3f (quartiles %.3f to %.3f)\n",
+  // The aim is to the floor, or to a baseline run on a sheet of its own.
+  const bool aim_to_base = !baseline_sheet.empty();
+  auto verdict = [aim](const Paired& p) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "; aim <= %.2f: %s", aim,
+                  p.median <= aim ? "met" : "NOT met");
+    return std::string(text);
+  };
+  std::printf("  paired cpu   %s / %s %.3f (quartiles %.3f to %.3f%s)\n",
+              name.c_str(), floor_name.c_str(), to_floor.median, to_floor.lower,
+              to_floor.upper, aim_to_base ? "" : verdict(to_floor).c_str());
+  std::printf("               %s / %s %.3f (quartiles %.3f to %.3f%s)\n",
               name.c_str(), base_name.c_str(), to_base.median, to_base.lower,
-              to_base.upper);
+              to_base.upper, aim_to_base ? verdict(to_base).c_str() : "");
   std::printf("               %s / %s %.3f (quartiles %.3f to %.3f)\n",
               base_name.c_str(), floor_name.c_str(), base_to_floor.median,
               base_to_floor.lower, base_to_floor.upper);
