@@ -50,15 +50,21 @@ const std::vector<Colour>& ScreenColours() {
 
 namespace {
 
+// A sheet of width x height black pixels.
+Sheet BlankSheet(int width, int height) {
+  Sheet sheet;
+  sheet.width = width;
+  sheet.height = height;
+  sheet.pixels.resize(static_cast<size_t>(width) * height);
+  return sheet;
+}
+
 // A tile sheet of screen colours, one or two in every 8 x 8 cell; with
 // every_cell_two, two in every cell.
 Sheet CellSheet(int width, int height, uint64_t seed, bool every_cell_two) {
   const std::vector<Colour>& colours = ScreenColours();
   const int n = static_cast<int>(colours.size());
-  Sheet sheet;
-  sheet.width = width;
-  sheet.height = height;
-  sheet.pixels.resize(static_cast<size_t>(width) * height);
+  Sheet sheet = BlankSheet(width, height);
   Random random(seed + static_cast<uint64_t>(width) +
                 (static_cast<uint64_t>(height - width) << 32));
   for (int cy = 0; cy < height / 8; ++cy) {
@@ -144,10 +150,7 @@ int DrawEdgeCell(Random* random, int left, int top, Sheet* sheet) {
 }  // namespace
 
 Sheet AntiAliasedTileSheet(int width, int height) {
-  Sheet sheet;
-  sheet.width = width;
-  sheet.height = height;
-  sheet.pixels.resize(static_cast<size_t>(width) * height);
+  Sheet sheet = BlankSheet(width, height);
   Random random(0xA17A5ED + static_cast<uint64_t>(width) * height);
   for (int top = 0; top + 8 <= height; top += 8) {
     for (int left = 0; left + 8 <= width; left += 8) {
@@ -162,10 +165,7 @@ Sheet AntiAliasedTileSheet(int width, int height) {
 }
 
 Sheet NoiseTileSheet(int width, int height) {
-  Sheet sheet;
-  sheet.width = width;
-  sheet.height = height;
-  sheet.pixels.resize(static_cast<size_t>(width) * height);
+  Sheet sheet = BlankSheet(width, height);
   Random random(0x5E1F0153 + static_cast<uint64_t>(width) * height);
   for (int top = 0; top + 8 <= height; top += 8) {
     for (int left = 0; left + 8 <= width; left += 8) {

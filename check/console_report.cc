@@ -170,6 +170,35 @@ std::vector<ColourChange> RunChanges(const common::Image& image,
   return changes;
 }
 
+// Lines of runs along a row, of pixels of no class or repaired ones: the
+// first kListedRuns get a line each, the rest are summed up in one.
+class ListedRuns {
+ public:
+  // Whether a run of the pixels gets a line of its own; counted otherwise.
+  bool Listed(long long pixels) {
+    if (runs_++ < kListedRuns) return true;
+    unlistedPixels_ += pixels;
+    ++unlistedRuns_;
+    return false;
+  }
+
+  // "<prefix>N more pixels<what> in M more runs; --json lists every one",
+  // when some run had no line of its own.
+  void WriteRest(const char* prefix, const char* what,
+                 std::ostream& out) const {
+    if (unlistedRuns_ == 0) return;
+    out << prefix << unlistedPixels_ << " more "
+        << (unlistedPixels_ == 1 ? "pixel" : "pixels") << what << " in "
+        << unlistedRuns_ << " more " << (unlistedRuns_ == 1 ? "run" : "runs")
+        << "; --json lists every one\n";
+  }
+
+ private:
+  int runs_ = 0;
+  long long unlistedPixels_ = 0;
+  int unlistedRuns_ = 0;
+};
+
 class Writer {
  public:
   Writer(const Report& report, const common::Image& image,
@@ -182,23 +211,14 @@ class Writer {
         out_(out) {}
 
   void Errors() {
-    int runs = 0;
-    long long unlisted_pixels = 0;
-    int unlisted_runs = 0;
+    ListedRuns runs;
     for (const Finding& error : report_.errors) {
-      if (error.problem == Problem::kColour && runs++ >= kListedRuns) {
-        unlisted_pixels += error.width;
-        ++unlisted_runs;
+      if (error.problem == Problem::kColour && !runs.Listed(error.width)) {
         continue;
       }
       Error(error);
     }
-    if (unlisted_runs > 0) {
-      out_ << "error: " << unlisted_pixels << " more "
-           << (unlisted_pixels == 1 ? "pixel" : "pixels") << " of no class in "
-           << unlisted_runs << " more " << (unlisted_runs == 1 ? "run" : "runs")
-           << "; --json lists every one\n";
-    }
+    runs.WriteRest("error: ", " of no class", out_);
   }
 
   void Warnings() {
@@ -217,15 +237,9 @@ class Writer {
   void Repairs() {
     if (report_.repairedSheet.empty()) return;
     const bool tiles = report_.kind == SheetKind::kTiles;
-    int runs = 0;
-    long long unlisted_pixels = 0;
-    int unlisted_runs = 0;
+    ListedRuns runs;
     for (const Repair& repair : report_.repairs) {
-      if (!tiles && runs++ >= kListedRuns) {
-        unlisted_pixels += repair.pixels;
-        ++unlisted_runs;
-        continue;
-      }
+      if (!tiles && !runs.Listed(repair.pixels)) continue;
       out_ << "repair: ";
       if (tiles) {
         char change[32];
@@ -240,12 +254,7 @@ class Writer {
         RunRepair(repair);
       }
     }
-    if (unlisted_runs > 0) {
-      out_ << "repair: " << unlisted_pixels << " more "
-           << (unlisted_pixels == 1 ? "pixel" : "pixels") << " in "
-           << unlisted_runs << " more " << (unlisted_runs == 1 ? "run" : "runs")
-           << "; --json lists every one\n";
-    }
+    runs.WriteRest("repair: ", "", out_);
     const long long pixels = report_.RepairedPixels();
     out_ << "repaired "
          << (tiles ? Counted(static_cast<long long>(report_.repairs.size()),

@@ -6,6 +6,7 @@
 // and each cell keeps a pair of least error, as a brute force finds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "check/colour_distance.h"
 #include "check/run_check.h"
+#include "check/test_sheet.h"
 #include "common/png_decoder.h"
 #include "sprites/glyphwright.h"
 #include "testing/ball_sheet.h"
@@ -32,142 +34,52 @@ using common::Image;
 using common::PngFormat;
 using testing_util::PngLayout;
 
-// A kind of PNG, and whether its palette holds the three colours a sprite
-// repair gives.
-struct Kind {
-  const char* name;
-  int colourType;
-  int bitDepth;
-  bool interlaced;
-  bool transparency;  // a transparency chunk (palette, grey, RGB)
-};
-
-const Kind kKinds[] = {
-    {"palette", 3, 8, false, false},
-    {"palette of 4 bits, interlaced, with alpha", 3, 4, true, true},
-    {"grey", 0, 8, false, false},
-    {"grey of 2 bits with a key", 0, 2, false, true},
-    {"grey of 16 bits, interlaced", 0, 16, true, false},
-    {"grey with alpha", 4, 8, false, false},
-    {"RGB", 2, 8, false, false},
-    {"RGB with a key", 2, 8, false, true},
-    {"RGB of 16 bits, interlaced", 2, 16, true, false},
-    {"RGB with alpha", 6, 8, false, false},
-    {"RGB with alpha of 16 bits, interlaced", 6, 16, true, false},
-};
-
-// A pixel the kind can store: its samples as the PNG holds them.
-using Samples = std::vector<uint16_t>;
-
-// Colours a sprite sheet is drawn with, as far as the kind has colour: the
-// three classes, the marker, a near marker and colours of no class.
-const Colour kSpriteColours[] = {
-    0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, ColourFrom(63, 255, 0),
-    0x00FFFF, 0x7F7F7F, 0x202020, 0xD0D0D0, ColourFrom(127, 0, 0)};
-
-// Up to twelve pixels the kind can store; the PNG layout's palette and
-// transparency chunk set for them.
-std::vector<Samples> Pixels(const Kind& kind, bool sprites,
-                            std::mt19937& random, PngLayout* layout) {
-  std::vector<Samples> pixels;
-  const int top = (1 << kind.bitDepth) - 1;
-  auto sample = [&](int eight_bits) {
-    return static_cast<uint16_t>(
-        kind.bitDepth == 16 ? eight_bits * 257 + random() % 2 : eight_bits);
-  };
-  for (int i = 0; i < 12; ++i) {
-    const Colour colour =
-        sprites && i < 10 ? kSpriteColours[i] : random() & 0xFFFFFF;
-    const int r = common::RedOf(colour), g = common::GreenOf(colour),
-              b = common::BlueOf(colour);
-    const int alpha = i % 4 == 1 ? 0 : i % 4 == 2 ? 200 : 255;
-    switch (kind.colourType) {
-      case 3:
-        if (i > top) break;
-        layout->palette.push_back(colour);
-        if (kind.transparency) layout->paletteAlpha.push_back(alpha);
-        pixels.push_back({static_cast<uint16_t>(i)});
-        break;
-      case 0:
-      case 4: {
-        const int grey = kind.bitDepth < 8 ? i % (top + 1) : (r + g + b) / 3;
-        if (kind.colourType == 0) {
-          pixels.push_back(
-              {static_cast<uint16_t>(kind.bitDepth < 8 ? grey : sample(grey))});
-        } else {
-          pixels.push_back({sample(grey), sample(alpha)});
-        }
-        break;
-      }
-      default:
-        pixels.push_back({sample(r), sample(g), sample(b)});
-        if (kind.colourType == 6) pixels.back().push_back(sample(alpha));
-        break;
-    }
-  }
-  if (kind.transparency && kind.colourType != 3) {
-    layout->hasTrnsColour = true;
-    const Samples& key = pixels[1];
-    layout->trnsGrey = layout->trnsRed = key[0];
-    if (kind.colourType == 2) {
-      layout->trnsGreen = key[1];
-      layout->trnsBlue = key[2];
-    }
-  }
-  return pixels;
-}
+using check_test::Kind;
+using check_test::SheetMaker;
+using check_test::Value;
 
 // A tile sheet of 44 x 28 pixels, 5 x 3 cells and a remainder: each cell of
-// one to eight of the pixels, and all of them outside the cells.
-PngLayout TileSheet(const Kind& kind, std::mt19937& random) {
-  PngLayout layout;
-  layout.width = 44;
-  layout.height = 28;
-  layout.colourType = kind.colourType;
-  layout.bitDepth = kind.bitDepth;
-  layout.interlaced = kind.interlaced;
-  const std::vector<Samples> pixels = Pixels(kind, false, random, &layout);
-  std::vector<int> chosen(static_cast<size_t>(layout.width) * layout.height);
+// one to eight values of the kind, mostly its first, as a drawn cell is; the
+// pixels outside the cells of any.
+PngLayout TileSheet(SheetMaker* maker) {
+  const int width = 44, height = 28;
+  std::vector<Value> pixels(static_cast<size_t>(width) * height);
   for (int cy = 0; cy < 4; ++cy) {
     for (int cx = 0; cx < 6; ++cx) {
-      const int colours = 1 + static_cast<int>(random() % 8);
-      std::vector<int> own;
-      for (int k = 0; k < colours; ++k) own.push_back(random() % pixels.size());
-      for (int y = cy * 8; y < std::min(cy * 8 + 8, layout.height); ++y) {
-        for (int x = cx * 8; x < std::min(cx * 8 + 8, layout.width); ++x) {
-          // Mostly the cell's first colour, as a drawn cell is.
-          chosen[y * layout.width + x] =
-              random() % 3 == 0 ? own[random() % own.size()] : own[0];
+      std::vector<Value> own(1 + maker->random()() % 8);
+      for (Value& value : own) value = maker->RandomValue();
+      for (int y = cy * 8; y < std::min(cy * 8 + 8, height); ++y) {
+        for (int x = cx * 8; x < std::min(cx * 8 + 8, width); ++x) {
+          pixels[y * width + x] = maker->random()() % 3 == 0
+                                      ? own[maker->random()() % own.size()]
+                                      : own[0];
         }
       }
     }
   }
-  for (int i : chosen) {
-    layout.samples.insert(layout.samples.end(), pixels[i].begin(),
-                          pixels[i].end());
-  }
-  return layout;
+  return maker->Layout(width, height, pixels);
 }
 
 // A sprite sheet of 21 x 30 pixels: mostly the classes, a marker in column
-// 0 now and then, and pixels of no class.
-PngLayout SpriteSheet(const Kind& kind, std::mt19937& random) {
-  PngLayout layout;
-  layout.width = 21;
-  layout.height = 30;
-  layout.colourType = kind.colourType;
-  layout.bitDepth = kind.bitDepth;
-  layout.interlaced = kind.interlaced;
-  const std::vector<Samples> pixels = Pixels(kind, true, random, &layout);
-  for (int y = 0; y < layout.height; ++y) {
-    for (int x = 0; x < layout.width; ++x) {
-      int i = random() % 10 < 8 ? random() % 3 : random() % pixels.size();
-      if (x == 0 && random() % 6 == 0) i = 3;  // a marker, where there is one
-      layout.samples.insert(layout.samples.end(), pixels[i].begin(),
-                            pixels[i].end());
+// 0 now and then, and colours around every threshold, of no class among
+// them.
+PngLayout SpriteSheet(SheetMaker* maker) {
+  const int kColours[][3] = {{0, 0, 0},       {255, 255, 255}, {255, 0, 0},
+                             {0, 255, 0},     {63, 255, 0},    {255, 255, 0},
+                             {127, 127, 127}, {128, 126, 126}, {126, 126, 126},
+                             {0, 100, 0},     {127, 0, 0},     {30, 60, 90}};
+  const int width = 21, height = 30;
+  std::vector<Value> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int* c = kColours[maker->random()() % 5 != 0
+                                  ? maker->random()() % 3
+                                  : maker->random()() % std::size(kColours)];
+      if (x == 0 && maker->random()() % 6 == 0) c = kColours[3];  // a marker
+      pixels[y * width + x] = maker->FromColour(c[0], c[1], c[2]);
     }
   }
-  return layout;
+  return maker->Layout(width, height, pixels);
 }
 
 struct Decoded {
@@ -233,9 +145,12 @@ double LeastError(const std::vector<Colour>& cell) {
   return least;
 }
 
-// Every property of the issue for one sheet, repaired with the flags.
+// Every property of the issue for one sheet, repaired with the flags; adds
+// the number of repairs to *repairs. With palette_kept a palette sheet must
+// keep its palette as it is, without it its entries (and may gain more).
 void CheckRepair(Sheets* sheets, const std::string& png, bool tiles,
-                 const std::vector<std::string>& flags, bool palette_kept) {
+                 const std::vector<std::string>& flags, bool palette_kept,
+                 size_t* repairs = nullptr) {
   const std::string kind = tiles ? "tiles" : "sprites";
   sheets->Add("sheet.png", png);
   auto with_flags = [&](std::vector<std::string> parameters) {
@@ -304,9 +219,15 @@ void CheckRepair(Sheets* sheets, const std::string& png, bool tiles,
     }
     EXPECT_EQ(error, LeastError(cell)) << left << "," << top;
   }
+  if (repairs != nullptr) *repairs += fixed["repairs"].size();
   if (before.format.colourType == PngFormat::kPalette && palette_kept) {
     EXPECT_EQ(after.format.colourType, PngFormat::kPalette);
     EXPECT_EQ(after.format.palette, before.format.palette);
+  } else if (after.format.colourType == PngFormat::kPalette) {
+    const std::vector<common::Colour>& kept = before.format.palette;
+    ASSERT_GE(after.format.palette.size(), kept.size());
+    EXPECT_TRUE(
+        std::equal(kept.begin(), kept.end(), after.format.palette.begin()));
   }
   // Repaired again, it stays as it is.
   nlohmann::json twice;
@@ -325,28 +246,32 @@ void CheckRepair(Sheets* sheets, const std::string& png, bool tiles,
 }
 
 TEST(Repair, EveryKindOfPng) {
-  std::mt19937 random(1021);
   const std::vector<std::vector<std::string>> sprite_flags = {
       {}, {"/CUTRIGHT", "/CUTUP"}, {"/ANDOR", "/CUTUP"}};
-  for (const Kind& kind : kKinds) {
-    for (int round = 0; round < 3; ++round) {
-      SCOPED_TRACE(std::string(kind.name) + ", round " + std::to_string(round));
+  size_t cells = 0;
+  size_t runs = 0;
+  for (const Kind& kind : check_test::Kinds()) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(check_test::Name(kind) + ", seed " + std::to_string(seed));
+      SheetMaker maker(kind, seed);
       Sheets sheets;
       {
         SCOPED_TRACE("tiles");
-        CheckRepair(&sheets, testing_util::EncodePng(TileSheet(kind, random)),
-                    true, {}, true);
+        CheckRepair(&sheets, testing_util::EncodePng(TileSheet(&maker)), true,
+                    {}, true, &cells);
       }
       {
         SCOPED_TRACE("sprites");
-        // The palette holds the three colours a repaired pixel takes, but
-        // with a transparency chunk not always as transparent, or as
-        // opaque, as the pixel: it gains them then.
-        CheckRepair(&sheets, testing_util::EncodePng(SpriteSheet(kind, random)),
-                    false, sprite_flags[round], !kind.transparency);
+        // A palette keeps its entries, but may gain black, white or red,
+        // or one of them as transparent, or as opaque, as a pixel was.
+        CheckRepair(&sheets, testing_util::EncodePng(SpriteSheet(&maker)),
+                    false, sprite_flags[seed - 1], false, &runs);
       }
     }
   }
+  // Repairs were many.
+  EXPECT_GT(cells, 300u);
+  EXPECT_GT(runs, 300u);
 }
 
 TEST(Repair, PngSuite) {
