@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -59,8 +60,9 @@ TEST(PairSearch, FindsAPairOfLeastErrorAsABruteForceDoes) {
     }
     std::vector<Colour> pixels;
     for (int p = 0; p < tiles::kCellPixels; ++p) {
-      pixels.push_back(p < n ? palette[p]
-                             : palette[random() % (round % 2 ? n : 3)]);
+      pixels.push_back(
+          p < n ? palette[p]
+                : palette[random() % (round % 2 ? n : std::min(n, 3))]);
     }
     std::shuffle(pixels.begin(), pixels.end(), random);
     ColourTally colours;
