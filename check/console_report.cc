@@ -1,7 +1,8 @@
 #include "check/console_report.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "common/image_loader.h"
@@ -43,13 +44,36 @@ std::string Counted(long long n, const char* one, const char* many) {
 
 namespace {
 
+// The pieces of a line are appended to it in place: a sheet of
+// anti-aliased cells has a line for each of them, and for each repair.
+void AppendNumber(long long n, std::string* text) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + 24, n);
+  text->append(digits, end.ptr);
+}
+
+void AppendSpan(int first, int last, std::string* text) {
+  AppendNumber(first, text);
+  if (first == last) return;
+  text->push_back('-');
+  AppendNumber(last, text);
+}
+
 std::string Span(int first, int last) {
-  return first == last ? std::to_string(first)
-                       : std::to_string(first) + "-" + std::to_string(last);
+  std::string text;
+  AppendSpan(first, last, &text);
+  return text;
+}
+
+void AppendPixels(long long n, std::string* text) {
+  AppendNumber(n, text);
+  *text += n == 1 ? " pixel" : " pixels";
 }
 
 std::string Pixels(long long n) {
-  return std::to_string(n) + (n == 1 ? " pixel" : " pixels");
+  std::string text;
+  AppendPixels(n, &text);
+  return text;
 }
 
 // "x 40-47, y 16-23 (cell row 2, column 5)", plural where it spans more.
@@ -65,28 +89,47 @@ std::string Place(int x, int y, int width, int height) {
 }
 
 // "cell row 2, column 5 (x 40-47, y 16-23)" for a run of cells in a row.
-std::string CellPlace(int x, int y, int width, int height) {
+void AppendCellPlace(int x, int y, int width, int height, std::string* text) {
   const int first = x / kCellSide;
   const int last = (x + width - 1) / kCellSide;
-  return std::string(first == last ? "cell" : "cells") + " row " +
-         std::to_string(y / kCellSide) + ", column" +
-         (first == last ? " " : "s ") + Span(first, last) + " (x " +
-         Span(x, x + width - 1) + ", y " + Span(y, y + height - 1) + ")";
+  *text += first == last ? "cell row " : "cells row ";
+  AppendNumber(y / kCellSide, text);
+  *text += first == last ? ", column " : ", columns ";
+  AppendSpan(first, last, text);
+  *text += " (x ";
+  AppendSpan(x, x + width - 1, text);
+  *text += ", y ";
+  AppendSpan(y, y + height - 1, text);
+  text->push_back(')');
 }
 
-// Built in place: a sheet of anti-aliased cells has a list of several
-// colours for each of them.
+std::string CellPlace(int x, int y, int width, int height) {
+  std::string text;
+  AppendCellPlace(x, y, width, height, &text);
+  return text;
+}
+
+void AppendColourList(const ColourCount* colours, size_t n, std::string* text) {
+  for (size_t k = 0; k < n; ++k) {
+    if (k > 0) *text += ", ";
+    AppendRgb(colours[k].colour, text);
+    text->push_back(' ');
+    AppendPixels(colours[k].pixels, text);
+  }
+}
+
 std::string ColourList(const ColourCount* colours, size_t n) {
   std::string text;
-  text.reserve(n * 20);
-  for (size_t k = 0; k < n; ++k) {
-    if (k > 0) text += ", ";
-    AppendRgb(colours[k].colour, &text);
-    text += ' ';
-    text += std::to_string(colours[k].pixels);
-    text += colours[k].pixels == 1 ? " pixel" : " pixels";
-  }
+  AppendColourList(colours, n, &text);
   return text;
+}
+
+// A tile repair's largest change, ΔE to one decimal.
+void AppendChange(const Repair& repair, std::string* text) {
+  const long long tenths = std::llround(LargestChangeShown(repair) * 10);
+  AppendNumber(tenths / 10, text);
+  text->push_back('.');
+  text->push_back(static_cast<char>('0' + tenths % 10));
 }
 
 std::string ColourList(const Report& report, const Finding& finding) {
@@ -240,16 +283,20 @@ class Writer {
     ListedRuns runs;
     for (const Repair& repair : report_.repairs) {
       if (!tiles && !runs.Listed(repair.pixels)) continue;
-      out_ << "repair: ";
       if (tiles) {
-        char change[32];
-        std::snprintf(change, sizeof(change), "%.1f",
-                      LargestChangeShown(repair));
-        out_ << CellPlace(repair.x, repair.y, repair.width, repair.height)
-             << ": kept " << RgbText(repair.kept[0]) << " and "
-             << RgbText(repair.kept[1]) << ", "
-             << Counted(repair.pixels, "pixel", "pixels")
-             << " changed, largest change " << change << "\n";
+        line_ = "repair: ";
+        AppendCellPlace(repair.x, repair.y, repair.width, repair.height,
+                        &line_);
+        line_ += ": kept ";
+        AppendRgb(repair.kept[0], &line_);
+        line_ += " and ";
+        AppendRgb(repair.kept[1], &line_);
+        line_ += ", ";
+        AppendPixels(repair.pixels, &line_);
+        line_ += " changed, largest change ";
+        AppendChange(repair, &line_);
+        line_.push_back('\n');
+        out_ << line_;
       } else {
         RunRepair(repair);
       }
@@ -281,8 +328,14 @@ class Writer {
         out_ << common::DamagedDataLine(path_) << "\n";
         break;
       case Problem::kColours:
-        out_ << "error: " << CellPlace(e.x, e.y, e.width, e.height) << " has "
-             << e.colourCount << " colours: " << ColourList(report_, e) << "\n";
+        line_ = "error: ";
+        AppendCellPlace(e.x, e.y, e.width, e.height, &line_);
+        line_ += " has ";
+        AppendNumber(static_cast<long long>(e.colourCount), &line_);
+        line_ += " colours: ";
+        AppendColourList(report_.ColoursOf(e), e.colourCount, &line_);
+        line_.push_back('\n');
+        out_ << line_;
         break;
       case Problem::kColour: {
         const tiles::ColourTally colours = RunColours(image_, e);
@@ -353,8 +406,8 @@ class Writer {
   }
 
   void RunRepair(const Repair& run) {
-    out_ << SpritePrefix(run.sprite) << Place(run.x, run.y, run.width, 1)
-         << ": ";
+    out_ << "repair: " << SpritePrefix(run.sprite)
+         << Place(run.x, run.y, run.width, 1) << ": ";
     const std::vector<ColourChange> changes =
         RunChanges(image_, *repaired_, run);
     if (run.width > 1) out_ << Pixels(run.width) << ": ";
@@ -401,6 +454,7 @@ class Writer {
   const common::Image* repaired_;
   std::string_view path_;
   std::ostream& out_;
+  std::string line_;  // the line being built, its room kept for the next
 };
 
 }  // namespace
