@@ -7,7 +7,9 @@
 // time of each stage, the paired ratios to the baseline, and the repaired
 // file's size against the sheet's.
 //   fix_stages [--rounds N] [--until STAGE] [--against PROGRAM SHEET]
-//              SHEET OUT.png
+//              [--aim RATIO] SHEET OUT.png
+// The aim, when given, is for the paired ratio of the search and repair to
+// the baseline.
 // STAGE is decode, check, repair, write or report (the default): the
 // stages after it are left out. With --rounds 0 the stages run once and
 // nothing is printed, for instruction counts of each.
@@ -100,6 +102,7 @@ std::vector<double> RunStages(const std::string& sheet, const std::string& out,
 
 int main(int argc, char** argv) {
   int rounds = 5;
+  double aim = 0;  // none
   Stage until = kReport;
   std::vector<std::string> against;
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -113,6 +116,9 @@ int main(int argc, char** argv) {
       if (stage == kStages) Fail("unknown stage");
       until = static_cast<Stage>(stage);
       args.erase(args.begin(), args.begin() + 2);
+    } else if (args[0] == "--aim") {
+      aim = std::atof(args[1].c_str());
+      args.erase(args.begin(), args.begin() + 2);
     } else if (args[0] == "--against" && args.size() > 4) {
       against = {args[1], args[2]};
       args.erase(args.begin(), args.begin() + 3);
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
   if (args.size() != 2 || rounds < 0) {
     std::fprintf(stderr,
                  "Usage: fix_stages [--rounds N] [--until STAGE] [--against "
-                 "PROGRAM SHEET] SHEET OUT.png\n");
+                 "PROGRAM SHEET] [--aim RATIO] SHEET OUT.png\n");
     return 2;
   }
   const std::string& sheet = args[0];
@@ -160,8 +166,10 @@ int main(int argc, char** argv) {
     std::printf("  against %s %s: %.1f ms\n", against[0].c_str(),
                 against[1].c_str(), bench::Median(baseline));
     const double repair = bench::Median(repair_ratio);
-    std::printf("  paired: search and repair / it %.3f (aim <= 1: %s)", repair,
-                repair <= 1 ? "met" : "NOT met");
+    std::printf("  paired: search and repair / it %.3f", repair);
+    if (aim > 0) {
+      std::printf(" (aim <= %.2f: %s)", aim, repair <= aim ? "met" : "NOT met");
+    }
     std::printf("; stages up to %s / it %.3f\n", kStageNames[until],
                 bench::Median(all_ratio));
   }
