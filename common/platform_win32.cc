@@ -38,8 +38,8 @@ std::string Utf8(const wchar_t* text, size_t length) {
   int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length),
                               nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), &narrow[0],
-                      n, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), &narrow[0], n,
+                      nullptr, nullptr);
   return narrow;
 }
 
@@ -92,10 +92,10 @@ int ReadWholeFile(void*, const std::string& path, std::string* bytes) {
   const std::wstring name = Wide(path);
   if (IsFolder(name)) return EISDIR;
   // Others may read, write or rename the file meanwhile, as on POSIX.
-  HANDLE file = CreateFileW(
-      name.c_str(), GENERIC_READ,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(name.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return ErrorNumberFor(GetLastError());
   int error = 0;
   switch (GetFileType(file)) {
@@ -141,9 +141,9 @@ int ReadWholeFile(void*, const std::string& path, std::string* bytes) {
 int CreateFileForWriting(void*, const std::string& path) {
   const std::wstring name = Wide(path);
   // Others may read the file while it is written, not write it.
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file =
+      CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     // A hidden or system file cannot be replaced with other attributes, but
     // it can be emptied and rewritten.
@@ -182,10 +182,10 @@ Moment CurrentMoment(void*) {
 
 // The volume and the file's index: what tells one file from another.
 bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
-  HANDLE file = CreateFileW(
-      Wide(path).c_str(), 0,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file =
+      CreateFileW(Wide(path).c_str(), 0,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool ok = GetFileInformationByHandle(file, info);
   CloseHandle(file);
@@ -248,7 +248,10 @@ class ConsoleOutBuffer : public std::streambuf {
       }
       if (back < whole) {
         unsigned char lead = pending_[whole - 1 - back];
-        size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        size_t need = lead >= 0xF0   ? 4
+                      : lead >= 0xE0 ? 3
+                      : lead >= 0xC0 ? 2
+                                     : 1;
         if (need > back + 1) whole -= back + 1;
       }
       std::wstring wide = Wide(pending_.substr(0, whole));
@@ -427,10 +430,9 @@ bool OwnExecutablePath(std::string* path) {
 void* LoadModuleSymbol(const std::string& path, const char* name,
                        std::string* error) {
   HMODULE module = LoadLibraryW(Wide(path).c_str());
-  void* symbol =
-      module == nullptr
-          ? nullptr
-          : reinterpret_cast<void*>(GetProcAddress(module, name));
+  void* symbol = module == nullptr
+                     ? nullptr
+                     : reinterpret_cast<void*>(GetProcAddress(module, name));
   if (symbol == nullptr) {
     *error = (module == nullptr ? "cannot load " : "no entry in ") + path;
   }

@@ -2,8 +2,8 @@
 // dark drawing area with its texts, holds the option boxes as the system's
 // check box buttons and takes dropped files as WM_DROPFILES. Linked into the
 // programs; this file is the window's entry.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -133,13 +133,11 @@ int Show(const DropWindowRequest& request) {
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   // Centred: the inner area in the middle of the screen.
-  const int x =
-      (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2 + frame.left;
-  const int y =
-      (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2 + frame.top;
-  HWND window = CreateWindowExW(ex_style, kClassName, kCaption, style, x, y,
-                                width, height, nullptr, nullptr, instance,
-                                nullptr);
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2 + frame.left;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2 + frame.top;
+  HWND window =
+      CreateWindowExW(ex_style, kClassName, kCaption, style, x, y, width,
+                      height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) {
     std::string reason = "cannot create the window (error " +
                          std::to_string(GetLastError()) + ")";
