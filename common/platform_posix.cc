@@ -14,7 +14,6 @@
 #include "common/command_line.h"
 #include "common/output_file.h"
 #include "common/platform.h"
-#include "common/text_format.h"
 
 namespace common {
 
@@ -207,7 +206,7 @@ void OnStopSignal(int signal_number) {
   OutputFile* file = registered_output;
   if (file != nullptr && !file->FlushFromSignal()) {
     // Main code is handing the buffer over; it ends the process right after.
-    OutputFile::stop_signal = signal_number;
+    OutputFile::stopSignal = signal_number;
     errno = saved_errno;
     return;
   }

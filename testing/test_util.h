@@ -14,11 +14,7 @@
 namespace testing_util {
 
 using common::Colour;
-
-// The colour value of the components, each 0 to 255.
-constexpr Colour ColourFrom(int r, int g, int b) {
-  return static_cast<Colour>(r + 256 * g + 65536 * b);
-}
+using common::ColourFrom;
 
 // A PNG to write. samples holds width x height x channels values, row by
 // row, each in 0 .. 2^bit_depth - 1 (palette indexes for palette images).
