@@ -17,7 +17,6 @@
 #include "common/command_line.h"
 #include "common/output_file.h"
 #include "common/platform.h"
-#include "common/text_format.h"
 
 namespace common {
 
@@ -395,7 +394,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   OutputFile* file = registered_output;
   if (file != nullptr && !file->FlushFromSignal()) {
     // Main code is handing the buffer over; it ends the process right after.
-    OutputFile::stop_signal = static_cast<int>(event) + 1;
+    OutputFile::stopSignal = static_cast<int>(event) + 1;
     ResumeThread(main_thread);
     Sleep(INFINITE);
   }
