@@ -2,8 +2,11 @@
 // dark drawing area with its texts, holds the option boxes as the system's
 // check box buttons and takes dropped files as WM_DROPFILES. Linked into the
 // programs; this file is the window's entry.
-#include <shellapi.h>
+// clang-format off
+// (windows.h first: shellapi.h needs its types.)
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include <string>
 #include <vector>
