@@ -68,6 +68,16 @@ bool IsTextPixel(Colour c) {
   return RedOf(c) > 60 && GreenOf(c) > 120 && BlueOf(c) < 60;
 }
 
+// Pixels other than the dialog colour in the box place of the row at top.
+int BoxMarks(const WindowShot& shot, int top) {
+  const Colour dialog = shot.At(399, 0);
+  int marked = 0;
+  for (int y = top; y < top + 20; ++y) {
+    for (int x = 300; x < 380; ++x) marked += shot.At(x, y) != dialog;
+  }
+  return marked;
+}
+
 class WineDropWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,6 +100,18 @@ class WineDropWindow : public ::testing::Test {
       EXPECT_TRUE(x_.WaitForPixel(window, 1, 1, kAreaColour));
     }
     return window;
+  }
+
+  // The window's shot once its boxes are painted: they are windows of their
+  // own, painted after the area, and take no click before.
+  WindowShot ShotWithBoxes(Window window) {
+    WindowShot shot;
+    for (int i = 0; i < 100; ++i) {
+      shot = x_.Shot(window);
+      if (shot.width == 400 && BoxMarks(shot, 150) > 0) break;
+      usleep(50 * 1000);
+    }
+    return shot;
   }
 
   // Drags data onto the middle of the drawing area, the pointer there
@@ -173,6 +195,7 @@ TEST_F(WineDropWindow, SpriteWindowRunsWithTheTickedBoxes) {
                              dir.path());
   Window window = Start(glyphwright);
   ASSERT_NE(window, 0u);
+  ShotWithBoxes(window);
   x_.Click(window, 310, 120);  // Cut Up
   x_.Click(window, 310, 160);  // And Or
   x_.Click(window, 310, 80);   // Height, ticked
@@ -222,16 +245,6 @@ void KeepShot(const WindowShot& shot, const std::string& name) {
             testing_util::RgbPng(shot.width, shot.height, shot.pixels));
 }
 
-// Pixels other than the dialog colour in the box place of the row at top.
-int BoxMarks(const WindowShot& shot, int top) {
-  const Colour dialog = shot.At(399, 0);
-  int marked = 0;
-  for (int y = top; y < top + 20; ++y) {
-    for (int x = 300; x < 380; ++x) marked += shot.At(x, y) != dialog;
-  }
-  return marked;
-}
-
 // The inner area: 400 x 200, the dark drawing area with its texts in the
 // text colour at their rows, the dialog colour beside it, and in the sprite
 // window a box on each help line's row.
@@ -260,13 +273,7 @@ TEST_F(WineDropWindow, WindowsLookAsTheyShould) {
     x_.RootPosition(window, &root_x, &root_y);
     EXPECT_EQ(root_x, (x_.screen_width() - 400) / 2);
     EXPECT_EQ(root_y, (x_.screen_height() - 200) / 2);
-    // The boxes are windows of their own, painted after the area.
-    WindowShot shot;
-    for (int i = 0; i < 100; ++i) {
-      shot = x_.Shot(window);
-      if (!w.boxes || (shot.width == 400 && BoxMarks(shot, 150) > 0)) break;
-      usleep(50 * 1000);
-    }
+    WindowShot shot = w.boxes ? ShotWithBoxes(window) : x_.Shot(window);
     ASSERT_EQ(shot.width, 400);
     ASSERT_EQ(shot.height, 200);
     for (int row : w.text_rows) {
