@@ -1,9 +1,12 @@
-// The programs need nothing but Windows itself: every DLL they import is
-// one that every Windows has.
+// The unpacked archive: programs that need nothing but Windows itself
+// (every DLL they import is one that every Windows has), the README, the
+// licences and the examples as committed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,6 +51,39 @@ TEST(WindowsPrograms, ImportOnlyTheSystemsOwnDlls) {
   // The window is linked into the converters, and only into them.
   EXPECT_EQ(ImportedDlls(Cellhew().windows).count("shell32.dll"), 1u);
   EXPECT_EQ(ImportedDlls(Sheetcheck().windows).count("user32.dll"), 0u);
+}
+
+TEST(WindowsPrograms, ArchiveHoldsTheDocumentsLicencesAndExamples) {
+  const char* folder = std::getenv("WINDOWS_PROGRAMS");
+  ASSERT_NE(folder, nullptr);
+  std::set<std::string> files;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files.insert(std::filesystem::relative(entry.path(), folder).string());
+    }
+  }
+  std::set<std::string> expected = {"cellhew.exe",    "glyphwright.exe",
+                                    "sheetcheck.exe", "README.md",
+                                    "LICENSE",        "examples/Makefile"};
+  for (const char* library :
+       {"libpng-LICENSE", "libpng-copyright", "zlib-copyright",
+        "CLI11-copyright", "json-copyright", "gcc-runtime-copyright",
+        "mingw-w64-runtime-copyright"}) {
+    expected.insert(std::string("licenses/") + library + ".txt");
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::string(SOURCE_DIR) + "/examples")) {
+    std::string name = entry.path().filename().string();
+    auto ends_with = [&name](const std::string& end) {
+      return name.size() >= end.size() &&
+             name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (ends_with(".png") || ends_with(".expected")) {
+      expected.insert("examples/" + name);
+    }
+  }
+  EXPECT_EQ(files, expected);
 }
 
 }  // namespace
