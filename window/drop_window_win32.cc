@@ -12,17 +12,11 @@
 #include <vector>
 
 #include "common/drop_window_entry.h"
+#include "window/layout.h"
 
 namespace window {
 namespace {
 
-constexpr int kWindowWidth = 400;
-constexpr int kWindowHeight = 200;
-constexpr int kAreaWidth = 280;
-constexpr int kAreaHeight = 200;
-constexpr COLORREF kAreaColour = RGB(0, 0, 31);
-constexpr COLORREF kTextColour = RGB(128, 255, 0);
-constexpr wchar_t kCaption[] = L"Pelmora 1.0";
 constexpr wchar_t kClassName[] = L"PixelConvertersDropWindow";
 constexpr int kFirstBoxId = 100;
 
@@ -66,7 +60,7 @@ void Paint(HWND window, const Shown& shown) {
   // Text running past the area's right edge is cut off there.
   IntersectClipRect(dc, 0, 0, kAreaWidth, kAreaHeight);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kTextColour);
+  SetTextColor(dc, RGB(kTextColour.red, kTextColour.green, kTextColour.blue));
   HGDIOBJ old_font = SelectObject(dc, shown.font);
   for (size_t i = 0; i < shown.texts.size(); ++i) {
     const DropWindowText& text = shown.request->texts[i];
@@ -139,8 +133,8 @@ int Show(const DropWindowRequest& request) {
   const int x = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2 + frame.left;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2 + frame.top;
   HWND window =
-      CreateWindowExW(ex_style, kClassName, kCaption, style, x, y, width,
-                      height, nullptr, nullptr, instance, nullptr);
+      CreateWindowExW(ex_style, kClassName, Wide(kCaption).c_str(), style, x, y,
+                      width, height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) {
     std::string reason = "cannot create the window (error " +
                          std::to_string(GetLastError()) + ")";
@@ -154,7 +148,8 @@ int Show(const DropWindowRequest& request) {
     shown.texts.push_back(Wide(request.texts[i].text));
   }
   shown.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  shown.areaBrush = CreateSolidBrush(kAreaColour);
+  shown.areaBrush = CreateSolidBrush(
+      RGB(kAreaColour.red, kAreaColour.green, kAreaColour.blue));
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&shown));
 
   std::vector<HWND> boxes;

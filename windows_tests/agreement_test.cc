@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "check/test_sheet.h"
 #include "sprites/test_sheets.h"
 #include "testing/test_util.h"
 #include "windows_tests/windows_programs.h"
@@ -94,20 +93,6 @@ std::string Example(const std::string& name) {
   return ReadFile(std::string(SOURCE_DIR) + "/examples/" + name);
 }
 
-std::string SpriteSheet(const std::vector<std::string>& rows) {
-  return testing_util::RgbPng(static_cast<int>(rows[0].size()),
-                              static_cast<int>(rows.size()),
-                              sprites_test::SheetPixels(rows));
-}
-
-// 32 x 16 with a cell of three colours at cell row 1, column 2.
-std::string BrokenTiles() {
-  check_test::TestSheet sheet(32, 16, 0);
-  sheet.At(17, 9) = 0xFFFFFF;
-  sheet.At(18, 10) = 0x00FFFF;
-  return sheet.Png();
-}
-
 TEST(WindowsPrograms, ConvertTheExamplesAsOnLinux) {
   const std::string dungeon = Example("dungeon.tiles.png");
   const std::string hud = Example("hud.tiles.png");
@@ -174,18 +159,19 @@ TEST(WindowsPrograms, FailuresWithTheirLinesAndStatuses) {
       {Glyphwright(), {"text.png"}, {{"text.png", "not a picture\n"}}},
       {Cellhew(), {"cut.png"}, {{"cut.png", tiles.substr(0, 300)}}},
       {Cellhew(), {"a.png"}, {{"a.png", tiles}, {"a.png.inc", kFolder}}},
-      {Cellhew(), {"broken.png"}, {{"broken.png", BrokenTiles()}}},
+      {Cellhew(), {"broken.png"}, {{"broken.png", BrokenTileSheet()}}},
       {Glyphwright(),
        {"broken.png", "/CUTUP"},
-       {{"broken.png", SpriteSheet({"EEEEEEEE", "EDDLLLEE", "MMMMMMMM",
-                                    "DEEEEEEE", "EEEEEYEE"})}}},
+       {{"broken.png",
+         sprites_test::SheetPng(
+             {"EEEEEEEE", "EDDLLLEE", "MMMMMMMM", "DEEEEEEE", "EEEEEYEE"})}}},
   };
   for (const auto& c : kCases) ExpectSameRun(c.program, c.args, c.seeds);
 }
 
 TEST(WindowsPrograms, SheetcheckGivesTheSameJsonAndPicture) {
   const std::string docs = std::string(SOURCE_DIR) + "/docs/";
-  const std::string broken = BrokenTiles();
+  const std::string broken = BrokenTileSheet();
   const struct {
     const char* kind;
     const char* name;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "check/test_sheet.h"
 #include "common/colour.h"
 #include "sprites/test_sheets.h"
 #include "testing/test_util.h"
@@ -25,22 +24,9 @@ using testing_util::RunningProcess;
 using testing_util::TempDir;
 using testing_util::WriteFile;
 
-std::string SpriteSheet(const std::vector<std::string>& rows) {
-  return testing_util::RgbPng(static_cast<int>(rows[0].size()),
-                              static_cast<int>(rows.size()),
-                              sprites_test::SheetPixels(rows));
-}
-
 // A first sprite written whole, then a pixel of no class.
 const std::vector<std::string> kBrokenSprites = {
     "DDLLDDLL", "LLDDLLDD", "MMMMMMMM", "EEDDEEDD", "EEYEEEEE"};
-
-std::string BrokenTiles() {
-  check_test::TestSheet sheet(16, 16, 0);
-  sheet.At(3, 3) = 0xFFFFFF;
-  sheet.At(4, 4) = 0x0000FF;
-  return sheet.Png();
-}
 
 TEST(WindowsConsole, WaitsForEnterAfterAnErrorOnly) {
   const struct {
@@ -50,10 +36,18 @@ TEST(WindowsConsole, WaitsForEnterAfterAnErrorOnly) {
     const char* report;  // the last console line before the wait
     int status;          // once Enter is given; -1: no wait at all
   } kCases[] = {
-      {Cellhew(), {"s.png"}, BrokenTiles(), "2 FF 1\r\n", 1},
-      {Glyphwright(), {"s.png"}, SpriteSheet(kBrokenSprites), "wrong color", 1},
+      {Cellhew(), {"s.png"}, BrokenTileSheet(), "2 FFFF 1\r\n", 1},
+      {Glyphwright(),
+       {"s.png"},
+       sprites_test::SheetPng(kBrokenSprites),
+       "wrong color",
+       1},
       {Glyphwright(), {"s.png", "/WIDE"}, "", "Wrong parameter: /WIDE\r\n", 2},
-      {Glyphwright(), {"s.png", "/HIGH"}, SpriteSheet({"DDLLDDLL"}), "", -1},
+      {Glyphwright(),
+       {"s.png", "/HIGH"},
+       sprites_test::SheetPng({"DDLLDDLL"}),
+       "",
+       -1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.report);
@@ -89,8 +83,8 @@ TEST(WindowsConsole, CtrlCKeepsTheLinesWrittenSoFar) {
     std::string sheet;
     const char* extension;
   } kRuns[] = {
-      {Cellhew(), BrokenTiles(), ".inc"},
-      {Glyphwright(), SpriteSheet(kBrokenSprites), ".a80"},
+      {Cellhew(), BrokenTileSheet(), ".inc"},
+      {Glyphwright(), sprites_test::SheetPng(kBrokenSprites), ".a80"},
   };
   for (const auto& r : kRuns) {
     SCOPED_TRACE(r.program.name);

@@ -12,6 +12,7 @@
 
 #include "common/colour.h"
 #include "sprites/test_sheets.h"
+#include "testing/drop_checks.h"
 #include "testing/test_util.h"
 #include "testing/x_session.h"
 #include "windows_tests/windows_programs.h"
@@ -24,6 +25,10 @@ using common::Colour;
 using common::GreenOf;
 using common::RedOf;
 using testing_util::ColourFrom;
+using testing_util::FileUri;
+using testing_util::IsTextPixel;
+using testing_util::KeepShot;
+using testing_util::LinesWithoutDate;
 using testing_util::ReadFile;
 using testing_util::RunningProcess;
 using testing_util::TempDir;
@@ -38,36 +43,6 @@ const Colour kAreaColour = ColourFrom(0, 0, 31);
 constexpr char kFirstName[] = "m\xC3\xB6n\xE2\x82\xACy.png";
 constexpr char kSecondName[] = "second.png";
 
-std::string FileUri(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  for (unsigned char c : path) {
-    if (isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 15];
-    }
-  }
-  return uri;
-}
-
-// The file's lines, the creation line left out.
-std::vector<std::string> LinesWithoutDate(const std::string& output) {
-  std::vector<std::string> lines = testing_util::CrLfLines(output);
-  if (lines.size() >= 2 && testing_util::IsCreationLine(lines[1])) {
-    lines.erase(lines.begin() + 1);
-  } else {
-    ADD_FAILURE() << "no creation line in " << output;
-  }
-  return lines;
-}
-
-bool IsTextPixel(Colour c) {
-  return RedOf(c) > 60 && GreenOf(c) > 120 && BlueOf(c) < 60;
-}
-
 // Pixels other than the dialog colour in the box place of the row at top.
 int BoxMarks(const WindowShot& shot, int top) {
   const Colour dialog = shot.At(399, 0);
@@ -78,30 +53,8 @@ int BoxMarks(const WindowShot& shot, int top) {
   return marked;
 }
 
-class WineDropWindow : public ::testing::Test {
+class WineDropWindow : public testing_util::DropWindowFixture {
  protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-      GTEST_SKIP() << "DISPLAY is unset; scripts/build-windows runs these "
-                      "under Xvfb";
-    }
-    ASSERT_TRUE(x_.ok()) << "cannot open display " << display;
-    ASSERT_TRUE(x_.WaitForNoWindow(kCaption, 5000))
-        << "a drop window is left over";
-  }
-
-  // The program in drop mode, started in dir; its window once drawn.
-  Window Start(RunningProcess& program) {
-    EXPECT_TRUE(program.started());
-    Window window = x_.WaitForWindow(kCaption);
-    EXPECT_NE(window, 0u) << "no drop window appeared";
-    if (window != 0) {
-      EXPECT_TRUE(x_.WaitForPixel(window, 1, 1, kAreaColour));
-    }
-    return window;
-  }
-
   // The window's shot once its boxes are painted: they are windows of their
   // own, painted after the area, and take no click before.
   WindowShot ShotWithBoxes(Window window) {
@@ -164,8 +117,6 @@ class WineDropWindow : public ::testing::Test {
     ASSERT_FALSE(got.empty());
     EXPECT_NE(got[0].find(": m\xC3\xB6n\xE2\x82\xACy"), std::string::npos);
   }
-
-  XSession x_;
 };
 
 TEST_F(WineDropWindow, TileWindowConvertsTheFirstDroppedFile) {
@@ -185,10 +136,8 @@ TEST_F(WineDropWindow, SpriteWindowRunsWithTheTickedBoxes) {
   TempDir dir;
   // An empty top row (cut up) and dark and light pixels (and or): both
   // options change the output.
-  const std::string sheet = testing_util::RgbPng(
-      8, 5,
-      sprites_test::SheetPixels(
-          {"EEEEEEEE", "DDLLEEDL", "LDDDLLEE", "MEEEEEEE", "DEELLEED"}));
+  const std::string sheet = sprites_test::SheetPng(
+      {"EEEEEEEE", "DDLLEEDL", "LDDDLLEE", "MEEEEEEE", "DEELLEED"});
   WriteFile(dir.File(kFirstName), sheet);
   WriteFile(dir.File(kSecondName), sheet);
   RunningProcess glyphwright(WINE_PATH, UnderWine(Glyphwright().windows, {}),
@@ -235,14 +184,6 @@ TEST_F(WineDropWindow, OtherDataIsRefusedAndTheWindowWaits) {
   EXPECT_EQ(Drop(window, "text/uri-list", uri), 0);
   EXPECT_EQ(cellhew.Wait(), 0);
   EXPECT_TRUE(testing_util::FileExists(dir.File(kSecondName) + ".inc"));
-}
-
-// Keeps the shot as a PNG when DROP_WINDOW_SHOTS names a folder.
-void KeepShot(const WindowShot& shot, const std::string& name) {
-  const char* folder = std::getenv("DROP_WINDOW_SHOTS");
-  if (folder == nullptr || *folder == '\0') return;
-  WriteFile(std::string(folder) + "/" + name,
-            testing_util::RgbPng(shot.width, shot.height, shot.pixels));
 }
 
 // The inner area: 400 x 200, the dark drawing area with its texts in the

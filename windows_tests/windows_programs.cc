@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "check/test_sheet.h"
+
 namespace windows_tests {
 namespace {
 
@@ -63,6 +65,13 @@ std::string ConsoleText(const std::string& windows_out) {
     text.push_back(windows_out[i]);
   }
   return text;
+}
+
+std::string BrokenTileSheet() {
+  check_test::TestSheet sheet(32, 16, 0);
+  sheet.At(17, 9) = 0xFFFFFF;
+  sheet.At(18, 10) = 0x00FFFF;
+  return sheet.Png();
 }
 
 std::string WindowsPath(const std::string& unix_path) {

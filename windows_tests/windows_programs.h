@@ -35,6 +35,9 @@ testing_util::ProcessResult RunWindows(const std::string& program,
 // comparing with Linux; every LF must have come with its CR.
 std::string ConsoleText(const std::string& windows_out);
 
+// A 32 x 16 tile sheet whose cell at row 1, column 2 has three colours.
+std::string BrokenTileSheet();
+
 // The Windows name wine gives the Unix path: Z: and backslashes.
 std::string WindowsPath(const std::string& unix_path);
 
