@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,12 +73,46 @@ TEST(WindowsConsole, WaitsForEnterAfterAnErrorOnly) {
 // Enter after an error. wine's console sends Ctrl+C as the console event it
 // is on Windows; the console window's close button, on Windows the same
 // event handler's other case, ends a program under wine without one.
-TEST(WindowsConsole, CtrlCKeepsTheLinesWrittenSoFar) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    GTEST_SKIP() << "DISPLAY is unset; scripts/build-windows runs these "
-                    "under Xvfb";
+// Runs the program on its own console window of wine's, in an X server.
+class WineConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+      GTEST_SKIP() << "DISPLAY is unset; scripts/build-windows runs these "
+                      "under Xvfb";
+    }
+    ASSERT_TRUE(x_.ok());
   }
+
+  // Starts program on s.png in dir; its console window once it shows,
+  // whose caption is the program's path.
+  Window Start(const Twins& program, const TempDir& dir) {
+    console_ = std::make_unique<RunningProcess>(
+        WINE_PATH,
+        std::vector<std::string>{"wineconsole", program.windows, "s.png"},
+        dir.path());
+    caption_ = WindowsPath(program.windows);
+    return x_.WaitForWindow(caption_);
+  }
+
+  // Types Ctrl+C into the console window; true once the program has ended
+  // by it. wineconsole ends with the program's status, whose low byte is
+  // all a Unix parent sees: 0x3A of the 0xC000013A of a program ended by
+  // Ctrl+C.
+  bool StopWithControlC(Window window) {
+    x_.Click(window, 200, 200);
+    x_.PressWithControl(XK_c);
+    return console_->Wait() == 0x3A && x_.WaitForNoWindow(caption_);
+  }
+
+  testing_util::XSession x_;
+  std::unique_ptr<RunningProcess> console_;
+  std::string caption_;
+};
+
+// While the program waits for Enter after an error.
+TEST_F(WineConsole, CtrlCKeepsTheLinesWrittenSoFar) {
   const struct {
     const Twins& program;
     std::string sheet;
@@ -100,22 +135,10 @@ TEST(WindowsConsole, CtrlCKeepsTheLinesWrittenSoFar) {
 
     TempDir dir;
     WriteFile(dir.File("s.png"), r.sheet);
-    testing_util::XSession x;
-    ASSERT_TRUE(x.ok());
-    RunningProcess console(
-        WINE_PATH, {"wineconsole", r.program.windows, "s.png"}, dir.path());
-    // The console window's caption is the program's path.
-    Window window = x.WaitForWindow(WindowsPath(r.program.windows));
+    Window window = Start(r.program, dir);
     ASSERT_NE(window, 0u);
-    // The report shows, and the program waits.
-    sleep(2);
-    x.Click(window, 200, 200);
-    x.PressWithControl(XK_c);
-    // wineconsole ends with the program's status, whose low byte is all a
-    // Unix parent sees: 0x3A of the 0xC000013A of a program ended by
-    // Ctrl+C.
-    EXPECT_EQ(console.Wait(), 0x3A);
-    EXPECT_TRUE(x.WaitForNoWindow(WindowsPath(r.program.windows)));
+    sleep(2);  // the report shows, and the program waits
+    EXPECT_TRUE(StopWithControlC(window));
     std::vector<std::string> lines =
         testing_util::CrLfLines(ReadFile(dir.File("s.png") + r.extension));
     ASSERT_EQ(lines.size(), before.size());
@@ -123,6 +146,47 @@ TEST(WindowsConsole, CtrlCKeepsTheLinesWrittenSoFar) {
     EXPECT_TRUE(testing_util::IsCreationLine(lines[1]));
     for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i], before[i]);
   }
+}
+
+// In the middle of a long conversion, while the output file is being
+// written: the file holds whole lines, the start of the whole output.
+TEST_F(WineConsole, CtrlCInTheMiddleOfALongConversion) {
+  // 16384 one-row sprites: a size line each on the console, and an output
+  // file far larger than the output buffer.
+  std::vector<std::string> rows;
+  for (int i = 0; i < 16384; ++i) {
+    if (i > 0) rows.push_back(std::string(64, 'M'));
+    rows.push_back(std::string(32, 'D') + std::string(32, 'L'));
+  }
+  const std::string sheet = sprites_test::SheetPng(rows);
+  TempDir reference;
+  WriteFile(reference.File("s.png"), sheet);
+  ASSERT_EQ(testing_util::RunProcess(Glyphwright().linux, {"s.png"}, "",
+                                     reference.path())
+                .exitStatus,
+            0);
+  const std::string whole = ReadFile(reference.File("s.png.a80"));
+
+  TempDir dir;
+  WriteFile(dir.File("s.png"), sheet);
+  Window window = Start(Glyphwright(), dir);
+  ASSERT_NE(window, 0u);
+  // Past the first hand-over of the buffer.
+  const std::string output = dir.File("s.png.a80");
+  for (int i = 0; i < 3000 && ReadFile(output).size() <= 64 * 1024; ++i) {
+    usleep(10 * 1000);
+  }
+  EXPECT_TRUE(StopWithControlC(window));
+  const std::string written = ReadFile(output);
+  ASSERT_GT(written.size(), 64u * 1024);
+  ASSERT_LT(written.size(), whole.size()) << "the conversion ended first";
+  EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+  // The header, then the lines of the whole output up to the stop.
+  const size_t first_end = whole.find("\r\n") + 2;
+  const size_t header = whole.find("\r\n", first_end) + 2;
+  EXPECT_EQ(written.substr(0, first_end), whole.substr(0, first_end));
+  EXPECT_EQ(written.substr(header),
+            whole.substr(header, written.size() - header));
 }
 
 }  // namespace
