@@ -43,7 +43,7 @@ bool AnalyseCell(const CellPixels& pixels, ColourTally* colours,
   int first_count = 0;
   for (int q = 0; q < kCellPixels; ++q) first_count += pixels[q] == first;
   if (first_count == kCellPixels) {
-    colours->Add(first, kCellPixels);
+    colours->AddNew(first, kCellPixels);
     *pair = {first, 0, true};
     return true;
   }
@@ -56,8 +56,8 @@ bool AnalyseCell(const CellPixels& pixels, ColourTally* colours,
     for (int q = 0; q < kCellPixels; ++q) colours->Add(pixels[q]);
     return false;
   }
-  colours->Add(first, first_count);
-  colours->Add(second, second_count);
+  colours->AddNew(first, first_count);
+  colours->AddNew(second, second_count);
   *pair = {first, second};
   return true;
 }
