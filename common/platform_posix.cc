@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
+#include "common/command_line.h"
 #include "common/output_file.h"
 #include "common/platform.h"
 
@@ -161,6 +163,18 @@ void FreeZeroed(uint8_t* memory, size_t bytes) {
 }
 
 const World& SystemWorld() { return kSystemWorld; }
+
+std::vector<std::string> ProgramParameters(int argc, char** argv) {
+  return ArgvParameters(argc, argv);
+}
+
+std::istream& ConsoleInput() { return std::cin; }
+std::ostream& ConsoleOutput() { return std::cout; }
+std::ostream& ConsoleError() { return std::cerr; }
+
+// A terminal stays what it is: the program never owns a console window.
+void ReleaseSoleConsole() {}
+void RestoreConsole() {}
 
 namespace {
 

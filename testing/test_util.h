@@ -108,6 +108,9 @@ class RunningProcess {
   // The exit code, or 128 + signal number; -1 when the program has not
   // ended within timeout_ms (it is then killed).
   int Wait(int timeout_ms = 20000);
+  // True while the program has not ended; an ended one keeps its status for
+  // Wait.
+  bool Running();
 
  private:
   void ReadAvailable(int timeout_ms);
@@ -115,6 +118,7 @@ class RunningProcess {
   int pid_ = -1;
   int inFd_ = -1;
   int outFd_ = -1;
+  int endedStatus_ = -1;  // waitpid's status once Running saw the end
   std::string out_;
 };
 

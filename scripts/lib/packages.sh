@@ -1,7 +1,7 @@
 # install_packages KIND: apt-get installs the Debian packages listed in
 # scripts/packages/*.txt for KIND that are not installed yet. KIND is "main"
-# (the main job, scripts/convert-examples), "test" (scripts/test) or "bench"
-# (scripts/bench). A list line is "KIND package", or "both package" for what
+# (the main job, scripts/convert-examples), "test" (scripts/test), "bench"
+# (scripts/bench) or "windows" (scripts/build-windows). A list line is "KIND package", or "both package" for what
 # building the converters needs, which every KIND installs; # starts a
 # comment.
 install_packages() {
