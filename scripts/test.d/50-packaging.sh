@@ -403,7 +403,21 @@ while IFS= read -r -d '' file; do
     && elf_files+=("$file")
 done < <(find "$deb_tree" -type f -print0)
 (( ${#elf_files[@]} )) || fail "no ELF file in the packages"
-out="$(hardening-check "${elf_files[@]}" 2>&1)" || fail "hardening-check: $out"
+# --nocfprotection: the linker marks a binary as built for control-flow
+# enforcement only when every object in it is, and Debian's C start files
+# (Scrt1.o, crti.o) are not, though -fcf-protection gives all our code its
+# landing pads; every Debian 12 binary, /usr/bin/ls too, fails that one
+# check for the same reason (and on Debian 13 as well). The build's flags
+# are checked above instead.
+hardening_options=(--nocfprotection)
+# Debian 13's hardening-check also asks for branch protection (BTI and PAC),
+# which only ARM64 has: on any other architecture no binary can have it.
+if [[ "$(dpkg --print-architecture)" != arm64 \
+      && "$(hardening-check --help 2>&1 || true)" == *--nobranchprotection* ]]; then
+  hardening_options+=(--nobranchprotection)
+fi
+out="$(hardening-check "${hardening_options[@]}" "${elf_files[@]}" 2>&1)" \
+  || fail "hardening-check: $out"
 echo "hardening-check passes on ${elf_files[*]#"$deb_tree"}"
 # Each package's copyright file is machine-readable, our files under the
 # MIT licence; the system's Python has apt's python3-debian.
