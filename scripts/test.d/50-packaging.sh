@@ -491,7 +491,9 @@ check_depends() {
   depends_of_deb="$declared"
 }
 check_depends "$deb" "$staged"/bin/*
-[[ "$depends_of_deb" == *" libpng16-16 "* ]] || fail "Depends lacks libpng16-16"
+# libpng's run-time package is libpng16-16 on Debian 12, libpng16-16t64 on
+# Debian 13: dpkg-shlibdeps names the one of the release it builds on.
+[[ "$depends_of_deb" == *" libpng16-16"* ]] || fail "Depends lacks libpng"
 # What apt installs with the programs alone, all the way down: no window
 # toolkit and no X11.
 pulled="$(apt-cache depends --recurse --no-recommends --no-suggests \
