@@ -310,6 +310,7 @@ declare -A appstream_exceptions=(
   # Debian 13's appstreamcli deprecates the older form, <developer_name>.
   ["unknown-tag developer"]="the developer is named as AppStream 1.0 writes it, which Debian 12's appstreamcli 0.16 predates"
 )
+declare -A appstream_named=()  # the exceptions named so far
 
 # validate_appstream ROOT: the AppStream components installed under ROOT,
 # each with its desktop entry and icons, without a single remark but the
@@ -332,8 +333,10 @@ validate_appstream() {
       || fail "appstreamcli validate-tree ${1#"$work/"}: $out"
     appstream_warned=1
   fi
-  mapfile -t excepted < <(printf '%s\n' "${excepted[@]}" | sort -u | sed '/^$/d')
+  # Each exception is named once, on the first tree that has it.
   for remark in "${excepted[@]}"; do
+    [[ -z "${appstream_named[$remark]+set}" ]] || continue
+    appstream_named[$remark]=1
     echo "appstreamcli: $remark passed over: ${appstream_exceptions[$remark]}"
   done
 }
