@@ -6,12 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/sheets.h"
-#include "common/console.h"
 #include "common/data_line.h"
 #include "common/output_file.h"
 #include "common/platform.h"
@@ -19,11 +17,13 @@
 #include "common/run_options.h"
 #include "common/text_format.h"
 #include "sprites/byte_column.h"
+#include "sprites/sprite_pass.h"
 #include "sprites/sprite_scanner.h"
 #include "sprites/sprite_writer.h"
 #include "testing/test_util.h"
 #include "tiles/cell_analysis.h"
 #include "tiles/cell_encoder.h"
+#include "tiles/cell_pass.h"
 #include "tiles/tile_writer.h"
 
 namespace {
@@ -71,21 +71,14 @@ BENCHMARK(BM_ReadCellPixels)->Unit(benchmark::kMillisecond);
 // The whole cell pass: read, analyse and encode every cell into the tables.
 void BM_CellPass(benchmark::State& state) {
   const common::Image& image = TileImage();
-  const int across = image.width() / 8, down = image.height() / 8;
-  tiles::CellTables tables(across, down);
-  tiles::CellPixels pixels;
-  tiles::CellColours colours;
-  tiles::ColourPair pair;
+  const tiles::CellGrid grid = tiles::CellGridOf(image);
+  tiles::CellTables tables(grid.cellsAcross, grid.cellsDown);
   for (auto _ : state) {
-    for (int cy = 0; cy < down; ++cy) {
-      for (int cx = 0; cx < across; ++cx) {
-        tiles::ReadCellPixels(image, cx, cy, &pixels);
-        if (!tiles::AnalyseCell(pixels, &colours, &pair)) {
-          state.SkipWithError("sheet cell of more than two colours");
-          return;
-        }
-        tiles::EncodeCell(cx, cy, pixels, pair, &tables);
-      }
+    const bool every_cell_fits = tiles::RunCellPass(
+        image, &tables, [](const tiles::CellVisit& cell) { return cell.fits; });
+    if (!every_cell_fits) {
+      state.SkipWithError("sheet cell of more than two colours");
+      return;
     }
     benchmark::ClobberMemory();
   }
@@ -100,12 +93,12 @@ void BM_AnalyseAndEncodeCell(benchmark::State& state) {
   tiles::CellPixels pixels;
   // Cell 0 of row 0 and its right neighbour differ in kind on the sheet;
   // search for a cell of the asked number of colours.
-  tiles::CellColours colours;
+  tiles::ColourTally colours;
   tiles::ColourPair pair;
   for (int cx = 0;; ++cx) {
     tiles::ReadCellPixels(image, cx, 0, &pixels);
     tiles::AnalyseCell(pixels, &colours, &pair);
-    if (colours.n == state.range(0)) break;
+    if (static_cast<int64_t>(colours.size()) == state.range(0)) break;
   }
   for (auto _ : state) {
     benchmark::DoNotOptimize(tiles::AnalyseCell(pixels, &colours, &pair));
@@ -151,10 +144,9 @@ void BM_EncodeByteColumn(benchmark::State& state) {
     for (int y = 0; y < image.height(); ++y) {
       for (int left = 0; left + 8 <= image.width(); left += 8) {
         sprites::BytePair pair;
-        int wrong_x;
         // Marker rows hold one green pixel in column 0 and stop early.
         benchmark::DoNotOptimize(
-            sprites::EncodeByteColumn(image, left, y, and_or, &pair, &wrong_x));
+            sprites::EncodeByteColumn(image, left, y, and_or, &pair));
         benchmark::DoNotOptimize(pair);
       }
     }
@@ -163,24 +155,23 @@ void BM_EncodeByteColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeByteColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same, a whole row at a time, as the sprite writer encodes.
-void BM_EncodeByteColumns(benchmark::State& state) {
+// The same, a whole row at a time, as the sprite converter encodes.
+void BM_EncodeRow(benchmark::State& state) {
   const common::Image& image = SpriteImage();
   const bool and_or = state.range(0) != 0;
   const int columns = image.width() / 8;
   std::vector<sprites::BytePair> pairs(static_cast<size_t>(columns));
   for (auto _ : state) {
     for (int y = 0; y < image.height(); ++y) {
-      int wrong_x;
       // Marker rows hold one green pixel in column 0 and stop at once.
-      benchmark::DoNotOptimize(sprites::EncodeByteColumns(
-          image, y, columns, and_or, pairs.data(), &wrong_x));
+      benchmark::DoNotOptimize(
+          sprites::EncodeRow(image, y, columns, and_or, pairs.data()));
       benchmark::ClobberMemory();
     }
   }
   state.SetItemsProcessed(state.iterations() * Pixels(image));
 }
-BENCHMARK(BM_EncodeByteColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Formatting one data line of 32 byte pairs, the sprite sheet's widest, the
 // way the writers do: through the data-line builder.
@@ -202,20 +193,23 @@ void BM_SpriteWriter(benchmark::State& state) {
   const common::Image& image = SpriteImage();
   common::RunOptions options;
   common::DataLine line(2 * static_cast<size_t>(image.width() / 8));
-  std::istringstream in;
-  std::ostringstream out;
-  common::Console console(in, out);
   for (auto _ : state) {
     common::OutputFile output(common::SystemWorld());
     output.Create("/dev/null");
-    sprites::SpriteScanner scanner(image, false, false);
-    sprites::SpriteExtent extent;
-    while (scanner.Next(&extent)) {
-      if (sprites::WriteSprite(image, extent, options, "sheet", &output,
-                               &console, &line) != common::Status::kOk) {
-        state.SkipWithError("sheet pixel of no class");
-        return;
-      }
+    const bool every_pixel_fits = sprites::RunSpritePass(
+        image, options,
+        [&](const sprites::SpriteExtent& extent) {
+          sprites::WriteSpriteHead(extent, options, "sheet", &output);
+        },
+        [&](const sprites::SpriteRow& row) {
+          if (row.wrongX != sprites::kNoWrongPixel) return false;
+          sprites::WriteDataLine(row.pairs, row.extent.byteColumns(), &line,
+                                 &output);
+          return true;
+        });
+    if (!every_pixel_fits) {
+      state.SkipWithError("sheet pixel of no class");
+      return;
     }
     output.Close();
   }

@@ -13,11 +13,6 @@ Canvas::Canvas(int width, int height, Rgb background)
   Fill({0, 0, width, height}, background);
 }
 
-Rgb Canvas::Get(int x, int y) const {
-  const uint8_t* p = Row(y) + static_cast<size_t>(x) * 3;
-  return static_cast<Rgb>(p[0]) << 16 | static_cast<Rgb>(p[1]) << 8 | p[2];
-}
-
 void Canvas::Fill(Rect r, Rgb rgb) {
   const int left = std::max(r.x, 0);
   const int top = std::max(r.y, 0);

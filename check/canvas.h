@@ -39,7 +39,6 @@ class Canvas {
     p[1] = static_cast<uint8_t>(rgb >> 8);
     p[2] = static_cast<uint8_t>(rgb);
   }
-  Rgb Get(int x, int y) const;
 
   void Fill(Rect r, Rgb rgb);
   // A band of the given thickness inside the rectangle's edge, with a

@@ -46,6 +46,10 @@ ParseOutcome ParseCheckParameters(const std::vector<std::string>& parameters,
       "before it is converted.",
       "sheetcheck");
   app.set_version_flag("--version", "sheetcheck " SHEETCHECK_VERSION);
+  // The converters' flags begin with a slash: never an option, on Windows
+  // (where the library would take them for one) as elsewhere. Subcommands
+  // inherit this when they are added.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
   app.footer(kFooter);
   std::vector<std::string> tile_flags;

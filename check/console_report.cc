@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "common/image_loader.h"
+#include "sprites/pixel_class.h"
+#include "tiles/attribute.h"
 #include "tiles/cell_analysis.h"
-#include "tiles/cell_encoder.h"
+#include "tiles/colour_tally.h"
 
 namespace check {
 
@@ -69,16 +71,15 @@ std::string ColourList(const Report& report, const Finding& finding) {
   return ColourList(report.ColoursOf(finding), finding.colourCount);
 }
 
-// The colours of a run of pixels of no class, in order of first appearance.
-std::vector<ColourCount> RunColours(const common::Image& image,
-                                    const Finding& run) {
-  std::vector<ColourCount> colours;
+std::string ColourList(const tiles::ColourTally& colours) {
+  return ColourList(colours.begin(), colours.size());
+}
+
+// The colours of a run of pixels of no class.
+tiles::ColourTally RunColours(const common::Image& image, const Finding& run) {
+  tiles::ColourTally colours;
   for (int x = run.x; x < run.x + run.width; ++x) {
-    const Colour colour = image.PixelColour(x, run.y);
-    size_t k = 0;
-    while (k < colours.size() && colours[k].colour != colour) ++k;
-    if (k == colours.size()) colours.push_back({colour, 0});
-    ++colours[k].pixels;
+    colours.Add(image.PixelColour(x, run.y));
   }
   return colours;
 }
@@ -97,17 +98,21 @@ std::string SpritePrefix(const Finding& finding) {
 // What keeps a colour in the marker column from being a marker.
 std::string MissedThresholds(Colour c) {
   std::string text;
-  auto add = [&text](const std::string& part) {
-    text += (text.empty() ? "" : ", ") + part;
+  auto add = [&text](const char* component, int value, const char* side,
+                     int threshold) {
+    text += std::string(text.empty() ? "" : ", ") + component + " " +
+            std::to_string(value) + " is not " + side + " " +
+            std::to_string(threshold);
   };
-  if (common::RedOf(c) >= 63) {
-    add("red " + std::to_string(common::RedOf(c)) + " is not below 63");
+  const sprites::MarkerTests tests = sprites::MarkerTestsOf(c);
+  if (!tests.red) {
+    add("red", common::RedOf(c), "below", sprites::kMarkerRedBelow);
   }
-  if (common::GreenOf(c) <= 127) {
-    add("green " + std::to_string(common::GreenOf(c)) + " is not above 127");
+  if (!tests.green) {
+    add("green", common::GreenOf(c), "above", sprites::kMarkerGreenAbove);
   }
-  if (common::BlueOf(c) >= 63) {
-    add("blue " + std::to_string(common::BlueOf(c)) + " is not below 63");
+  if (!tests.blue) {
+    add("blue", common::BlueOf(c), "below", sprites::kMarkerBlueBelow);
   }
   return text;
 }
@@ -170,12 +175,12 @@ class Writer {
              << e.colourCount << " colours: " << ColourList(report_, e) << "\n";
         break;
       case Problem::kColour: {
-        std::vector<ColourCount> colours = RunColours(image_, e);
+        const tiles::ColourTally colours = RunColours(image_, e);
         out_ << "error: " << SpritePrefix(e)
              << Place(e.x, e.y, e.width, e.height) << ": "
              << (e.width == 1 ? "pixel" : Pixels(e.width)) << " of no class: "
              << (e.width == 1 ? RgbText(colours[0].colour)
-                              : ColourList(colours.data(), colours.size()))
+                              : ColourList(colours))
              << "\n";
         break;
       }
@@ -242,7 +247,7 @@ class Writer {
   size_t TransparentCells(size_t first) {
     const std::vector<Finding>& warnings = report_.warnings;
     const Finding& start = warnings[first];
-    std::vector<ColourCount> colours;
+    tiles::ColourTally colours;
     long long pixels = 0;
     size_t end = first;
     int right = start.x;
@@ -252,12 +257,7 @@ class Writer {
       const Finding& cell = warnings[end];
       const ColourCount* stored = report_.ColoursOf(cell);
       for (size_t k = 0; k < cell.colourCount; ++k) {
-        size_t j = 0;
-        while (j < colours.size() && colours[j].colour != stored[k].colour) {
-          ++j;
-        }
-        if (j == colours.size()) colours.push_back({stored[k].colour, 0});
-        colours[j].pixels += stored[k].pixels;
+        colours.Add(stored[k].colour, stored[k].pixels);
       }
       pixels += cell.pixels;
       right += cell.width;
@@ -268,7 +268,7 @@ class Writer {
          << pixels << " transparent "
          << (pixels == 1 ? "pixel counts" : "pixels count")
          << " as the colour stored under " << (pixels == 1 ? "it: " : "them: ")
-         << ColourList(colours.data(), colours.size()) << "\n";
+         << ColourList(colours) << "\n";
     return end;
   }
 

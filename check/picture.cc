@@ -7,6 +7,7 @@
 
 #include "sprites/byte_column.h"
 #include "sprites/pixel_class.h"
+#include "tiles/attribute.h"
 #include "tiles/cell_analysis.h"
 
 namespace check {
@@ -60,11 +61,11 @@ Rgb Faded(Rgb rgb) {
   return faded;
 }
 
-// The screen colour of a colour field's green (4), red (2) and blue (1).
-Rgb ScreenColour(int bits, bool bright) {
+// The screen colour of a colour field.
+Rgb ScreenColour(const tiles::ColourField& field, bool bright) {
   const Rgb level = bright ? 0xFF : 0xD7;
-  return ((bits & 2) ? level << 16 : 0) | ((bits & 4) ? level << 8 : 0) |
-         ((bits & 1) ? level : 0);
+  return (field.red ? level << 16 : 0) | (field.green ? level << 8 : 0) |
+         (field.blue ? level : 0);
 }
 
 Rgb Chequer(int x, int y) {
@@ -96,10 +97,11 @@ class TilePixels {
     if (cx >= 2 * grid_.tilesAcross() || cy >= 2 * grid_.tilesDown()) {
       return Faded(sheet);
     }
-    const int attribute = tables_.Attribute(cx, cy);
-    const bool set = (tables_.PixelByte(cx, y) >> (7 - x % kCellSide)) & 1;
-    return ScreenColour(set ? attribute & 7 : (attribute >> 3) & 7,
-                        (attribute & 0x40) != 0);
+    const tiles::AttributeFields attribute =
+        tiles::DecodeAttribute(tables_.Attribute(cx, cy));
+    const bool set = tiles::PixelIsSet(tables_.PixelByte(cx, y), x % kCellSide);
+    return ScreenColour(set ? attribute.set : attribute.clear,
+                        attribute.bright);
   }
 
   // Whether some pixel is outside whole tiles.

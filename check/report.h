@@ -12,6 +12,7 @@
 
 #include "common/colour.h"
 #include "sprites/sprite_scanner.h"
+#include "tiles/colour_tally.h"
 
 namespace check {
 
@@ -43,10 +44,7 @@ enum class Problem {
 std::string_view ProblemName(Problem problem);
 bool IsError(Problem problem);
 
-struct ColourCount {
-  common::Colour colour;
-  int pixels;
-};
+using tiles::ColourCount;
 
 // One finding and the pixel rectangle it concerns. A kColour finding is a
 // run of width pixels along row y; its colours are read from the image.
@@ -79,6 +77,9 @@ struct Report {
   // colours (none by default).
   void Add(Finding finding, const ColourCount* colours = nullptr,
            size_t count = 0);
+  void Add(Finding finding, const tiles::ColourTally& colours) {
+    Add(finding, colours.begin(), colours.size());
+  }
 
   // One for each cell or each pixel in error: the entries of the JSON
   // report's "errors". A run of pixels counts each pixel.

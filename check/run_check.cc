@@ -15,39 +15,47 @@ namespace check {
 
 namespace {
 
-// Writes the bytes to a new file at path; false when any is not written.
-bool WriteWholeFile(const common::World& world, const std::string& path,
-                    const std::string& bytes) {
+// Writes the bytes to a new file at path: kOk, kCreateFailed or
+// kWriteFailed.
+common::Status WriteWholeFile(const common::World& world,
+                              const std::string& path,
+                              const std::string& bytes) {
   const int handle = world.createFile(world.context, path);
-  if (handle < 0) return false;
+  if (handle < 0) return common::Status::kCreateFailed;
   const bool written =
       world.writeFile(world.context, handle, bytes.data(), bytes.size());
-  return world.closeFile(world.context, handle) && written;
+  const bool closed = world.closeFile(world.context, handle);
+  return written && closed ? common::Status::kOk : common::Status::kWriteFailed;
 }
 
-// Draws and writes the picture; false after a line on notes when it is not
-// written.
-bool WritePicture(const CheckRequest& request, const Report& report,
-                  const common::Image& image, const tiles::CellTables* tables,
-                  const common::World& world, std::ostream& notes) {
+// Draws and writes the picture; after a line on notes when it is not
+// written, kCreateFailed (also when it would replace the sheet) or
+// kWriteFailed.
+common::Status WritePicture(const CheckRequest& request, const Report& report,
+                            const common::Image& image,
+                            const tiles::CellTables* tables,
+                            const common::World& world, std::ostream& notes) {
   if (world.sameFile(world.context, request.picture, request.sheet)) {
     notes << "Picture not written, it would replace the sheet: "
           << request.picture << "\n";
-    return false;
+    return common::Status::kCreateFailed;
   }
   std::string png;
-  if (!EncodeCanvasPng(DrawPicture(report, image, tables), &png) ||
-      !WriteWholeFile(world, request.picture, png)) {
+  if (!EncodeCanvasPng(DrawPicture(report, image, tables), &png)) {
     notes << "Picture could not be written: " << request.picture << "\n";
-    return false;
+    return common::Status::kWriteFailed;
   }
-  return true;
+  const common::Status written = WriteWholeFile(world, request.picture, png);
+  if (written != common::Status::kOk) {
+    notes << "Picture could not be written: " << request.picture << "\n";
+  }
+  return written;
 }
 
 }  // namespace
 
-int RunCheck(const CheckRequest& request, const common::World& world,
-             std::ostream& out, std::ostream& err) {
+common::Status RunCheck(const CheckRequest& request, const common::World& world,
+                        std::ostream& out, std::ostream& err) {
   std::ostream& notes = request.json ? err : out;
   Report report;
   report.kind = request.kind;
@@ -63,7 +71,7 @@ int RunCheck(const CheckRequest& request, const common::World& world,
     } else {
       WriteConsoleReport(report, image, request.sheet, out);
     }
-    return 1;
+    return loaded;
   }
   if (loaded == common::Status::kDamagedData) {
     report.Add(Finding{Problem::kDamagedData});
@@ -81,7 +89,7 @@ int RunCheck(const CheckRequest& request, const common::World& world,
     CheckSprites(image, request.options, &report);
   }
 
-  bool pictured = true;
+  common::Status pictured = common::Status::kOk;
   if (!request.picture.empty()) {
     pictured = WritePicture(request, report, image, tables.get(), world, notes);
   }
@@ -91,22 +99,26 @@ int RunCheck(const CheckRequest& request, const common::World& world,
     WriteConsoleReport(report, image, request.sheet, out);
   }
   out.flush();
-  return report.errors.empty() && pictured ? 0 : 1;
+  if (!report.errors.empty()) return common::Status::kSheetErrors;
+  return pictured;
 }
 
 int RunSheetcheck(const std::vector<std::string>& parameters,
                   const common::World& world, std::ostream& out,
                   std::ostream& err) {
   CheckRequest request;
+  common::Status outcome = common::Status::kOk;
   switch (ParseCheckParameters(parameters, &request, out, err)) {
     case ParseOutcome::kShown:
-      return 0;
+      break;
     case ParseOutcome::kWrongParameter:
-      return 2;
+      outcome = common::Status::kWrongParameter;
+      break;
     case ParseOutcome::kCheck:
+      outcome = RunCheck(request, world, out, err);
       break;
   }
-  return RunCheck(request, world, out, err);
+  return common::ExitStatusFor(outcome);
 }
 
 }  // namespace check

@@ -9,24 +9,27 @@
 #include <vector>
 
 #include "check/command_line.h"
+#include "common/status.h"
 #include "common/world.h"
 
 namespace check {
 
 // Runs one check of the parameters after the program's own path, reading
-// the sheet from the world and writing the picture to it. Console lines and
-// the JSON document go to out; with --json, lines for a person
-// (an image that cannot be loaded, a picture not written) go to err. Returns
-// 0 when the sheet has no error (warnings alone), 1 when it has errors,
-// cannot be loaded or its picture cannot be written, 2 for a wrong
-// parameter. Nothing waits for input.
+// the sheet from the world and writing the picture to it, and returns the
+// exit status of its outcome (ExitStatusFor): 0 when the sheet has no error
+// (warnings alone), 1 when it has errors, cannot be loaded or its picture
+// cannot be written, 2 for a wrong parameter. Console lines and the JSON
+// document go to out; with --json, lines for a person (an image that cannot
+// be loaded, a picture not written) go to err. Nothing waits for input.
 int RunSheetcheck(const std::vector<std::string>& parameters,
                   const common::World& world, std::ostream& out,
                   std::ostream& err);
 
-// The same for a parsed request.
-int RunCheck(const CheckRequest& request, const common::World& world,
-             std::ostream& out, std::ostream& err);
+// The same for a parsed request: kOk; kSheetErrors for a sheet with errors
+// (damaged image data among them); kLoadFailed; kCreateFailed or
+// kWriteFailed for a picture that was not written.
+common::Status RunCheck(const CheckRequest& request, const common::World& world,
+                        std::ostream& out, std::ostream& err);
 
 }  // namespace check
 

@@ -1,10 +1,11 @@
 #include "check/sprite_check.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "sprites/byte_column.h"
 #include "sprites/pixel_class.h"
-#include "sprites/sprite_scanner.h"
+#include "sprites/sprite_pass.h"
 
 namespace check {
 
@@ -23,17 +24,6 @@ bool LooksLikeMarker(Colour c) {
 
 namespace {
 
-// Adds the colour to a short list of distinct colours with counts.
-void Count(std::vector<ColourCount>* list, Colour colour) {
-  for (ColourCount& entry : *list) {
-    if (entry.colour == colour) {
-      ++entry.pixels;
-      return;
-    }
-  }
-  list->push_back({colour, 1});
-}
-
 // The transparent pixels of one sprite that count as dark or as light.
 struct TransparentPixels {
   explicit TransparentPixels(Problem counted_as) : problem(counted_as) {}
@@ -41,7 +31,7 @@ struct TransparentPixels {
   Problem problem;
   int left = 0, top = 0, right = -1, bottom = -1;  // bounds; empty at first
   int pixels = 0;
-  std::vector<ColourCount> colours;
+  tiles::ColourTally colours;
 
   void Add(int x, int y, Colour colour) {
     if (pixels == 0) {
@@ -52,7 +42,7 @@ struct TransparentPixels {
     right = std::max(right, x);
     bottom = std::max(bottom, y);
     ++pixels;
-    Count(&colours, colour);
+    colours.Add(colour);
   }
 
   void AddTo(int sprite, check::Report* report) const {
@@ -64,38 +54,35 @@ struct TransparentPixels {
     finding.height = bottom - top + 1;
     finding.sprite = sprite;
     finding.pixels = pixels;
-    report->Add(finding, colours.data(), colours.size());
+    report->Add(finding, colours);
   }
 };
 
-// Runs of no-class pixels along one encoded row: a run ends at the first
-// pixel that has a class.
-void CheckRow(const Image& image, const SpriteExtent& extent, int y,
-              Report* report) {
+// Runs of no-class pixels along one encoded row, found with the converter's
+// own row encoder: from the first pixel the pass found, each search goes on
+// behind the pixel found last, and a run ends at the first pixel that has a
+// class. pairs is scratch room for the sprite's byte columns.
+void CheckRow(const Image& image, const sprites::SpriteRow& row,
+              sprites::BytePair* pairs, Report* report) {
   Finding run{Problem::kColour};
-  run.y = y;
+  run.y = row.y;
   run.height = 1;
-  run.sprite = extent.index;
-  const int byte_columns = extent.byteColumns();
-  for (int k = 0; k < byte_columns; ++k) {
-    const unsigned no_class =
-        sprites::ClassifyByteColumn(image, k * kPixelsPerByte, y).noClass;
-    if (no_class == 0 && run.width == 0) continue;
-    for (int i = 0; i < kPixelsPerByte; ++i) {
-      if (no_class & (0x80u >> i)) {
-        if (run.width == 0) run.x = k * kPixelsPerByte + i;
-        ++run.width;
-      } else if (run.width > 0) {
-        run.pixels = run.width;
-        report->Add(run);
-        run.width = 0;
-      }
-    }
-  }
-  if (run.width > 0) {
+  run.sprite = row.extent.index;
+  auto add_run = [&run, report] {
     run.pixels = run.width;
     report->Add(run);
+  };
+  for (int x = row.wrongX; x != sprites::kNoWrongPixel;
+       x = sprites::EncodeRow(image, row.y, row.extent.byteColumns(), false,
+                              pairs, x + 1)) {
+    if (run.width > 0 && x != run.x + run.width) {
+      add_run();
+      run.width = 0;
+    }
+    if (run.width == 0) run.x = x;
+    ++run.width;
   }
+  if (run.width > 0) add_run();
 }
 
 void CheckTransparency(const Image& image, const SpriteExtent& extent,
@@ -180,19 +167,22 @@ void CheckSprites(const Image& image, const common::RunOptions& options,
     finding.height = image.height();
     report->Add(finding);
   }
-  sprites::SpriteScanner scanner(image, options.cutRight, options.cutUp);
-  SpriteExtent extent;
-  while (scanner.Next(&extent)) {
-    report->sprites.push_back(extent);
-    CheckMarkerColumn(image, extent, report);
-    for (int r = extent.firstOutputRow; r < extent.height; ++r) {
-      CheckRow(image, extent, extent.top + r, report);
-    }
-    if (!options.cutRight && !narrow) {
-      CheckColumnsNotEncoded(image, extent, report);
-    }
-    CheckTransparency(image, extent, report);
-  }
+  std::vector<sprites::BytePair> pairs(
+      static_cast<size_t>(sprites::MostByteColumns(image)));
+  sprites::RunSpritePass(
+      image, options,
+      [&](const SpriteExtent& extent) {
+        report->sprites.push_back(extent);
+        CheckMarkerColumn(image, extent, report);
+        if (!options.cutRight && !narrow) {
+          CheckColumnsNotEncoded(image, extent, report);
+        }
+        CheckTransparency(image, extent, report);
+      },
+      [&](const sprites::SpriteRow& row) {
+        CheckRow(image, row, pairs.data(), report);
+        return true;
+      });
 }
 
 }  // namespace check

@@ -15,11 +15,7 @@
 namespace check_test {
 
 using common::Colour;
-
-// The colour value of red, green and blue, each 0 to 255.
-constexpr Colour ColourFrom(int red, int green, int blue) {
-  return static_cast<Colour>(red | green << 8 | blue << 16);
-}
+using common::ColourFrom;
 
 struct TestSheet {
   TestSheet(int w, int h, Colour fill)

@@ -1,6 +1,7 @@
 #include "check/tile_check.h"
 
-#include "tiles/cell_analysis.h"
+#include "tiles/attribute.h"
+#include "tiles/cell_pass.h"
 
 namespace check {
 
@@ -30,26 +31,21 @@ Finding CellFinding(Problem problem, int cx, int cy) {
 
 // The colours stored under the cell's fully transparent pixels.
 void CheckTransparency(const Image& image, int cx, int cy, Report* report) {
-  ColourCount stored[kCellPixels];
-  size_t n = 0;
+  tiles::ColourTally stored;
   int pixels = 0;
   for (int r = 0; r < kCellSide; ++r) {
     const int y = cy * kCellSide + r;
     for (int c = 0; c < kCellSide; ++c) {
       const int x = cx * kCellSide + c;
       if (image.PixelAlpha(x, y) != 0) continue;
-      const Colour colour = image.PixelColour(x, y);
-      size_t k = 0;
-      while (k < n && stored[k].colour != colour) ++k;
-      if (k == n) stored[n++] = {colour, 0};
-      ++stored[k].pixels;
+      stored.Add(image.PixelColour(x, y));
       ++pixels;
     }
   }
   if (pixels == 0) return;
   Finding finding = CellFinding(Problem::kTransparent, cx, cy);
   finding.pixels = pixels;
-  report->Add(finding, stored, n);
+  report->Add(finding, stored);
 }
 
 // Whether the pixels (x, y), (x + dx, y + dy), ... for count steps hold more
@@ -92,41 +88,27 @@ void CheckTiles(const Image& image, Report* report, tiles::CellTables* tables) {
   report->kind = SheetKind::kTiles;
   report->width = image.width();
   report->height = image.height();
-  const tiles::CellGrid grid = tiles::CellGridOf(image);
-  tiles::CellPixels pixels;
-  tiles::CellColours colours;
-  tiles::ColourPair pair;
   // Collected apart and added after the cell pass, so that the warnings of
   // neighbouring cells stand together.
   Report transparent;
-  for (int cy = 0; cy < grid.cellsDown; ++cy) {
-    for (int cx = 0; cx < grid.cellsAcross; ++cx) {
-      tiles::ReadCellPixels(image, cx, cy, &pixels);
-      if (!tiles::AnalyseCell(pixels, &colours, &pair)) {
-        ColourCount listed[kCellPixels];
-        for (int k = 0; k < colours.n; ++k) {
-          listed[k] = {colours.entries[k].colour, colours.entries[k].count};
-        }
-        Finding finding = CellFinding(Problem::kColours, cx, cy);
-        finding.pixels = kCellPixels;
-        report->Add(finding, listed, static_cast<size_t>(colours.n));
-      } else {
-        if (tables != nullptr) tiles::EncodeCell(cx, cy, pixels, pair, tables);
-        if (!pair.single && BrightnessDisagrees(pair.first, pair.second)) {
-          const ColourCount both[] = {
-              {colours.entries[0].colour, colours.entries[0].count},
-              {colours.entries[1].colour, colours.entries[1].count}};
-          Finding finding = CellFinding(Problem::kBrightness, cx, cy);
-          finding.pixels = kCellPixels;
-          report->Add(finding, both, 2);
-        }
-      }
-      CheckTransparency(image, cx, cy, &transparent);
+  tiles::RunCellPass(image, tables, [&](const tiles::CellVisit& cell) {
+    if (!cell.fits) {
+      Finding finding = CellFinding(Problem::kColours, cell.cx, cell.cy);
+      finding.pixels = kCellPixels;
+      report->Add(finding, cell.colours);
+    } else if (!cell.pair.single &&
+               BrightnessDisagrees(cell.pair.first, cell.pair.second)) {
+      Finding finding = CellFinding(Problem::kBrightness, cell.cx, cell.cy);
+      finding.pixels = kCellPixels;
+      report->Add(finding, cell.colours);
     }
-  }
+    CheckTransparency(image, cell.cx, cell.cy, &transparent);
+    return true;
+  });
   for (const Finding& finding : transparent.warnings) {
     report->Add(finding, transparent.ColoursOf(finding), finding.colourCount);
   }
+  const tiles::CellGrid grid = tiles::CellGridOf(image);
   CheckOutsideTiles(image, true, grid.tilesAcross() * 2 * kCellSide, report);
   CheckOutsideTiles(image, false, grid.tilesDown() * 2 * kCellSide, report);
 }

@@ -3,21 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/drop_window_entry.h"
+#include "common/drop_window_link.h"
 #include "common/platform.h"
 
 namespace common {
 namespace {
-
-// The module lies at module_path under the folder above the program's own:
-// /usr/bin/cellhew finds /usr/lib/..., build/tiles/cellhew build/lib/....
-std::string WindowModulePath(const std::string& program_path,
-                             const std::string& module_path) {
-  std::string folder = program_path.substr(0, program_path.rfind('/'));
-  size_t slash = folder.rfind('/');
-  return (slash == std::string::npos ? "" : folder.substr(0, slash)) + "/" +
-         module_path;
-}
 
 // What the window's calls back reach: the run's console and the places the
 // drop's outcome goes.
@@ -29,6 +19,7 @@ struct Caller {
 };
 
 void ReportCannotShow(const Caller& caller, const std::string& reason) {
+  RestoreConsole();
   caller.console->Line(
       "Drop window could not be shown (" + reason +
       "); use the command line instead: " + caller.page->commandLine);
@@ -53,30 +44,13 @@ void OnAbandon(void* context, const char* reason) {
   std::exit(ExitStatusFor(Status::kWindowFailed));
 }
 
-// The module's entry, or nullptr with *reason saying why there is none.
-DropWindowEntry LoadEntry(std::string* reason) {
-  const std::string module_path = CONVERTERS_WINDOW_MODULE;
-  if (module_path.empty()) {
-    *reason = "built without the drop window";
-    return nullptr;
-  }
-  std::string program_path;
-  if (!OwnExecutablePath(&program_path)) {
-    *reason = "the program cannot tell where it is installed";
-    return nullptr;
-  }
-  return reinterpret_cast<DropWindowEntry>(
-      LoadModuleSymbol(WindowModulePath(program_path, module_path),
-                       kDropWindowEntryName, reason));
-}
-
 }  // namespace
 
 Status ShowDropWindow(const DropPage& page, Console& console,
                       std::string* input_path, RunOptions* options) {
   Caller caller{&page, &console, input_path, options};
   std::string reason;
-  DropWindowEntry entry = LoadEntry(&reason);
+  DropWindowEntry entry = FindDropWindowEntry(&reason);
   if (entry == nullptr) {
     ReportCannotShow(caller, reason);
     return Status::kWindowFailed;
@@ -86,8 +60,10 @@ Status ShowDropWindow(const DropPage& page, Console& console,
   DropWindowRequest request{page.texts,   page.textCount, boxes.data(),
                             boxes.size(), &caller,        OnDropped,
                             OnCannotShow, OnAbandon};
+  ReleaseSoleConsole();
   switch (entry(&request)) {
     case kDropWindowDropped:
+      RestoreConsole();
       return Status::kOk;
     case kDropWindowClosed:
       return Status::kWindowClosed;

@@ -1,6 +1,6 @@
-// The drop front the programs use: loads the drop window's module, found
-// beside the running program, and shows the page's window through it. The
-// module, and FLTK and X11 with it, is loaded only here, in drop mode.
+// The drop front the programs use: finds the drop window's entry (on Linux
+// a module beside the running program, loaded only here, in drop mode, with
+// FLTK and X11; on Windows linked in) and shows the page's window through it.
 #ifndef COMMON_DROP_WINDOW_H_
 #define COMMON_DROP_WINDOW_H_
 

@@ -5,15 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "common/colour.h"
 
 namespace common {
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "stored pixels are read as little-endian words");
 
 // Largest width or height an image may have; larger headers are refused.
 constexpr int kMaxImageSide = 32767;
@@ -61,12 +57,15 @@ class Image {
   }
 
   // The colour value of one stored pixel, for callers that walk a row
-  // themselves: red, green and blue are the low three bytes of a
-  // little-endian word. The word's fourth byte is alpha or the next pixel's
-  // red; the store keeps a spare byte behind its last pixel for it.
+  // themselves. The four bytes from the pixel on are composed as one word,
+  // which compilers turn into a single load, and the fourth (alpha, or the
+  // next pixel's red) is masked off; the store keeps a spare byte behind
+  // its last pixel for it.
   static Colour StoredColour(const uint8_t* pixel) {
-    uint32_t word;
-    std::memcpy(&word, pixel, sizeof(word));
+    const uint32_t word = static_cast<uint32_t>(pixel[0]) |
+                          static_cast<uint32_t>(pixel[1]) << 8 |
+                          static_cast<uint32_t>(pixel[2]) << 16 |
+                          static_cast<uint32_t>(pixel[3]) << 24;
     return word & 0xFFFFFFu;
   }
 

@@ -7,7 +7,7 @@
 
 namespace common {
 
-volatile std::sig_atomic_t OutputFile::stop_signal = 0;
+volatile std::sig_atomic_t OutputFile::stopSignal = 0;
 
 Status OutputFile::Create(const std::string& path, int* error_number) {
   Close();
@@ -31,7 +31,7 @@ void OutputFile::WriteLine(std::string_view text) {
       HandOver(text.data(), text.size());
       HandOver("\r\n", 2);
       flushing_ = 0;
-      if (stop_signal != 0) EndForSignal(stop_signal);
+      if (stopSignal != 0) EndForSignal(stopSignal);
       return;
     }
   }
@@ -60,7 +60,7 @@ void OutputFile::Flush() {
   fill_ = 0;
   complete_ = 0;
   flushing_ = 0;
-  if (stop_signal != 0) EndForSignal(stop_signal);
+  if (stopSignal != 0) EndForSignal(stopSignal);
 }
 
 Status OutputFile::Close() {

@@ -48,7 +48,7 @@ class OutputFile {
   bool FlushFromSignal();
 
   // Set by a signal that arrived while the buffer was being handed over.
-  static volatile std::sig_atomic_t stop_signal;
+  static volatile std::sig_atomic_t stopSignal;
 
  private:
   // Sends bytes to the destination, noting a refused write.

@@ -92,7 +92,7 @@ TEST(OutputFile, CreationRefusedSwallowsEveryLine) {
   EXPECT_FALSE(testing_util::FileExists(dir.File("missing")));
 }
 
-// A device that refuses every write stands in for a full disk: the refusal
+// A world whose files hold nothing stands in for a full disk: the refusal
 // is noticed, whether it comes with a line written straight or with the
 // buffer handed over at the close.
 TEST(OutputFile, RefusedWriteIsReported) {
@@ -105,8 +105,10 @@ TEST(OutputFile, RefusedWriteIsReported) {
                 {"line written straight", {2 * kHalf + 1}}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    OutputFile file(SystemWorld());
-    ASSERT_EQ(file.Create("/dev/full"), Status::kOk);
+    testing_util::MemoryWorld full;
+    full.LimitWrites(0);
+    OutputFile file(full.world());
+    ASSERT_EQ(file.Create("full.inc"), Status::kOk);
     for (size_t length : c.lengths) file.WriteLine(std::string(length, 'x'));
     EXPECT_EQ(file.Close(), Status::kWriteFailed);
     EXPECT_EQ(file.Close(), Status::kWriteFailed);  // and stays so
@@ -149,7 +151,7 @@ TEST(OutputFileDeathTest, LateStopEndsAfterTheLineInHand) {
           file.Create(path);
           RegisterOutputForSignals(&file);
           for (const std::string& line : c.buffered) file.WriteLine(line);
-          OutputFile::stop_signal = SIGTERM;
+          OutputFile::stopSignal = SIGTERM;
           file.WriteLine(c.inHand);
           file.Close();
           std::_Exit(0);

@@ -1,13 +1,17 @@
 // What the programs need from the operating system: the world of files and
-// clock a run sees, zero-filled memory for large stores, the stop signals,
-// and the program's own place with the modules beside it. One
-// implementation per platform (platform_posix.cc here), chosen by the build.
+// clock a run sees, the parameters and the console, zero-filled memory for
+// large stores, the stop signals, and the program's own place with the
+// modules beside it. One implementation per platform (platform_posix.cc,
+// platform_win32.cc), chosen by the build.
 #ifndef COMMON_PLATFORM_H_
 #define COMMON_PLATFORM_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "common/world.h"
 
@@ -18,6 +22,28 @@ class OutputFile;
 // Files and clock of the system. Its writeFile and closeFile are safe to
 // call from a signal handler.
 const World& SystemWorld();
+
+// The parameters after the program's own path, as the system hands them
+// over: argv's list on POSIX; on Windows the one command-line text (as
+// UTF-8) cut by SplitCommandLine.
+std::vector<std::string> ProgramParameters(int argc, char** argv);
+
+// The console's streams, for the program's whole life. Texts are bytes
+// (UTF-8 on Windows, where a console window shows them as such and a pipe or
+// file gets them with CR LF line ends). The input reads what the user types.
+std::istream& ConsoleInput();
+std::ostream& ConsoleOutput();
+std::ostream& ConsoleError();
+
+// Before a drop window: when the program is alone on a console window of
+// its own (started from a desktop, not from a terminal), lets that console
+// go, so that no empty console window stands behind the drop window.
+// Elsewhere nothing.
+void ReleaseSoleConsole();
+
+// After the drop: a new console window for the run's lines if
+// ReleaseSoleConsole let the program's own go; otherwise nothing.
+void RestoreConsole();
 
 // Zero-filled memory of at least bytes bytes, nullptr when there is none.
 // Pages are given memory when first touched, so parts never written cost
@@ -31,7 +57,8 @@ void FreeZeroed(uint8_t* memory, size_t bytes);
 // a broken pipe on the console hands the lines of the registered output file
 // to the file system, closes it and ends the process at once, dying of that
 // signal. A write beyond the file size limit fails like a full disk instead
-// of ending the process.
+// of ending the process. On Windows the console's events do the same: Ctrl+C,
+// Ctrl+Break, the console window closed, the user logging off.
 void InstallStopSignals();
 
 // The output file the stop signals close; nullptr for none. The file must

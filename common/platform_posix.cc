@@ -9,10 +9,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
+#include "common/command_line.h"
 #include "common/output_file.h"
 #include "common/platform.h"
-#include "common/text_format.h"
 
 namespace common {
 
@@ -163,6 +164,18 @@ void FreeZeroed(uint8_t* memory, size_t bytes) {
 
 const World& SystemWorld() { return kSystemWorld; }
 
+std::vector<std::string> ProgramParameters(int argc, char** argv) {
+  return ArgvParameters(argc, argv);
+}
+
+std::istream& ConsoleInput() { return std::cin; }
+std::ostream& ConsoleOutput() { return std::cout; }
+std::ostream& ConsoleError() { return std::cerr; }
+
+// A terminal stays what it is: the program never owns a console window.
+void ReleaseSoleConsole() {}
+void RestoreConsole() {}
+
 namespace {
 
 // The signals that stop a run. SIGPIPE joins the three stop signals of the
@@ -193,7 +206,7 @@ void OnStopSignal(int signal_number) {
   OutputFile* file = registered_output;
   if (file != nullptr && !file->FlushFromSignal()) {
     // Main code is handing the buffer over; it ends the process right after.
-    OutputFile::stop_signal = signal_number;
+    OutputFile::stopSignal = signal_number;
     errno = saved_errno;
     return;
   }

@@ -1,5 +1,6 @@
 // Outcomes of the steps of a run. Failures are plain return values, never
-// exceptions; only the run sequence turns a status into an exit status.
+// exceptions; ExitStatusFor is the one place that turns an outcome into a
+// program's exit status.
 #ifndef COMMON_STATUS_H_
 #define COMMON_STATUS_H_
 
@@ -16,10 +17,11 @@ enum class Status {
   kWriteFailed,     // the file system refused a write to the output file
   kWindowFailed,    // the drop window could not be shown
   kWindowClosed,    // the user closed the drop window without a drop
+  kSheetErrors,     // a checked sheet has errors: its conversion would stop
 };
 
-// 0 for a completed conversion (and a drop window closed by the user),
-// 2 for a wrong command-line parameter, 1 for every other failure.
+// 0 for a completed conversion or check (and a drop window closed by the
+// user), 2 for a wrong command-line parameter, 1 for every other failure.
 int ExitStatusFor(Status status);
 
 }  // namespace common

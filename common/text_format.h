@@ -9,17 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace common {
+#include "common/moment.h"
 
-// A local date and time of day to the second.
-struct Moment {
-  int year;
-  int month;   // 1-12
-  int day;     // 1-31
-  int hour;    // 0-23
-  int minute;  // 0-59
-  int second;  // 0-59
-};
+namespace common {
 
 // Digits without leading zeros, a minus sign for negative values; 0 is "0".
 std::string Decimal(int64_t n);

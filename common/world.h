@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/text_format.h"
+#include "common/moment.h"
 
 namespace common {
 

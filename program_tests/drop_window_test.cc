@@ -9,6 +9,7 @@
 
 #include "common/colour.h"
 #include "program_tests/programs.h"
+#include "testing/drop_checks.h"
 #include "testing/test_util.h"
 #include "testing/x_session.h"
 
@@ -22,7 +23,11 @@ using common::RedOf;
 using testing_util::ColourFrom;
 using testing_util::CrLfLines;
 using testing_util::FileExists;
+using testing_util::FileUri;
 using testing_util::IsCreationLine;
+using testing_util::IsTextPixel;
+using testing_util::KeepShot;
+using testing_util::LinesWithoutDate;
 using testing_util::ReadFile;
 using testing_util::RunningProcess;
 using testing_util::RunProcess;
@@ -73,31 +78,6 @@ std::string SpriteSheet() {
   return testing_util::RgbPng(8, 5, pixels);
 }
 
-std::string FileUri(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  for (unsigned char c : path) {
-    if (isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 15];
-    }
-  }
-  return uri;
-}
-
-// The output's lines, with the creation line checked and left out.
-std::vector<std::string> LinesWithoutDate(const std::string& output) {
-  std::vector<std::string> lines = CrLfLines(output);
-  EXPECT_GE(lines.size(), 2u);
-  if (lines.size() < 2) return lines;
-  EXPECT_TRUE(IsCreationLine(lines[1])) << lines[1];
-  lines.erase(lines.begin() + 1);
-  return lines;
-}
-
 // Runs our drag source against the window: offers one type, asks for
 // action, hands over data.
 testing_util::ProcessResult Drag(XSession& x, Window window,
@@ -127,31 +107,7 @@ std::vector<std::string> DropMode(const char* program) {
   return {lsan, program};
 }
 
-class DropWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-      GTEST_SKIP() << "DISPLAY is unset; scripts/test runs these under Xvfb";
-    }
-    ASSERT_TRUE(x_.ok()) << "cannot open display " << display;
-    ASSERT_TRUE(x_.WaitForNoWindow(kCaption, 5000))
-        << "a drop window is left over";
-  }
-
-  // Starts the program in drop mode in dir; the window once it is drawn.
-  Window Start(RunningProcess& program) {
-    EXPECT_TRUE(program.started());
-    Window window = x_.WaitForWindow(kCaption);
-    EXPECT_NE(window, 0u) << "no drop window appeared";
-    if (window != 0) {
-      EXPECT_TRUE(x_.WaitForPixel(window, 1, 1, kAreaColour));
-    }
-    return window;
-  }
-
-  XSession x_;
-};
+using DropWindowTest = testing_util::DropWindowFixture;
 
 // Drops two files; the first is converted exactly as the command line
 // converts it, the second is left alone. extra_flags are the options the
@@ -274,11 +230,6 @@ struct TextSpot {
   int x, y;
 };
 
-// Text pixels are anti-aliased: count those close to the text colour.
-bool IsTextPixel(Colour c) {
-  return RedOf(c) > 60 && GreenOf(c) > 120 && BlueOf(c) < 60;
-}
-
 void ExpectWindowFrame(XSession& x, Window window) {
   EXPECT_EQ(x.TextProperty(window, "WM_NAME"), kCaption);
   EXPECT_EQ(x.TextProperty(window, "_NET_WM_NAME"), kCaption);
@@ -349,14 +300,6 @@ void ExpectArea(const WindowShot& shot) {
   for (TextSpot p : {TextSpot{280, 0}, {280, 199}, {399, 199}, {340, 5}}) {
     EXPECT_EQ(shot.At(p.x, p.y), dialog) << p.x << "," << p.y;
   }
-}
-
-// Keeps the shot as a PNG when DROP_WINDOW_SHOTS names a folder.
-void KeepShot(const WindowShot& shot, const std::string& name) {
-  const char* folder = std::getenv("DROP_WINDOW_SHOTS");
-  if (folder == nullptr || *folder == '\0') return;
-  WriteFile(std::string(folder) + "/" + name,
-            testing_util::RgbPng(shot.width, shot.height, shot.pixels));
 }
 
 // Starts the program in drop mode, checks the window's frame and drawing

@@ -17,36 +17,32 @@ struct BytePair {
   uint8_t graphic;
 };
 
-// The classes of the pixels x = left .. left + 7 of image row y, leftmost
-// in bit 7 of each byte: graphic marks the dark pixels, mask the dark and
-// light ones, noClass the pixels that fit no class.
-struct ByteColumnClasses {
-  unsigned graphic;
-  unsigned mask;
-  unsigned noClass;
-};
-ByteColumnClasses ClassifyByteColumn(const common::Image& image, int left,
-                                     int y);
+// The most byte columns a row of the image can have: a trimmed width rounds
+// the sheet's width up to a whole byte column.
+inline int MostByteColumns(const common::Image& image) {
+  return (image.width() + kPixelsPerByte - 1) / kPixelsPerByte;
+}
 
-// Encodes the pixels x = left .. left + 7 of image row y. Without and_or the
-// graphic marks dark pixels and the mask the sprite's own (dark and light)
-// ones; with and_or the graphic marks light pixels and the mask the empty
-// ones. Returns false with *wrong_x set at the first pixel of no class, and
-// leaves *pair alone then.
-bool EncodeByteColumn(const common::Image& image, int left, int y, bool and_or,
-                      BytePair* pair, int* wrong_x);
+// What the encoders return when every pixel they read has a class.
+constexpr int kNoWrongPixel = -1;
 
-// The same for byte columns 0 .. byte_columns - 1 of row y, into pairs[0 ..
-// byte_columns - 1], a row at a time. At a pixel of no class it returns false
-// with *wrong_x set, the pairs of the columns before its own filled.
-bool EncodeByteColumns(const common::Image& image, int y, int byte_columns,
-                       bool and_or, BytePair* pairs, int* wrong_x);
+// Encodes the pixels x = left .. left + 7 of image row y into *pair. Without
+// and_or the graphic marks dark pixels and the mask the sprite's own (dark
+// and light) ones; with and_or the graphic marks light pixels and the mask
+// the empty ones. Returns kNoWrongPixel, or the x of the first pixel of no
+// class, leaving *pair alone then.
+int EncodeByteColumn(const common::Image& image, int left, int y, bool and_or,
+                     BytePair* pair);
 
-// The same for byte columns 0 .. byte_columns - 1 of row y, into pairs[0 ..
-// byte_columns - 1], a row at a time. At a pixel of no class it returns false
-// with *wrong_x set, the pairs of the columns before its own filled.
-bool EncodeByteColumns(const common::Image& image, int y, int byte_columns,
-                       bool and_or, BytePair* pairs, int* wrong_x);
+// The row encoder: the same for the byte columns of row y from the one that
+// holds from_x up to byte_columns - 1, into pairs[from_x / 8 ..
+// byte_columns - 1], left to right. Returns kNoWrongPixel, or the x of the
+// first pixel of no class at or right of from_x, the pairs of the columns
+// before its own filled. Pixels left of from_x are not classified (the
+// pair of their column is then of no use), so that a caller can go on
+// behind a pixel of no class and find the next.
+int EncodeRow(const common::Image& image, int y, int byte_columns, bool and_or,
+              BytePair* pairs, int from_x = 0);
 
 // Bit j moves to bit 7 - j.
 uint8_t ReversedBits(uint8_t value);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "sprites/pixel_class.h"
 #include "sprites/test_sheets.h"
 #include "testing/test_util.h"
@@ -58,12 +61,13 @@ struct Encoded {
 
 // Encodes byte column left of a one-row sheet drawn as text. One row, so a
 // read past its right edge leaves the pixel store.
-Encoded EncodeRow(const std::string& row, int left, bool and_or) {
+Encoded EncodeColumn(const std::string& row, int left, bool and_or) {
   common::Image image;
   testing_util::FillImage(static_cast<int>(row.size()), 1,
                           sprites_test::SheetPixels({row}), &image);
   Encoded e{false, {0x55, 0x55}, -1};
-  e.ok = EncodeByteColumn(image, left, 0, and_or, &e.pair, &e.wrongX);
+  e.wrongX = EncodeByteColumn(image, left, 0, and_or, &e.pair);
+  e.ok = e.wrongX == kNoWrongPixel;
   return e;
 }
 
@@ -83,11 +87,11 @@ TEST(ByteColumn, MaskAndGraphicInBothModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pixels);
-    Encoded plain = EncodeRow(c.pixels, 0, false);
+    Encoded plain = EncodeColumn(c.pixels, 0, false);
     ASSERT_TRUE(plain.ok);
     EXPECT_EQ(plain.pair.mask, c.mask);
     EXPECT_EQ(plain.pair.graphic, c.graphic);
-    Encoded and_or = EncodeRow(c.pixels, 0, true);
+    Encoded and_or = EncodeColumn(c.pixels, 0, true);
     ASSERT_TRUE(and_or.ok);
     EXPECT_EQ(and_or.pair.mask, c.andOrMask);
     EXPECT_EQ(and_or.pair.graphic, c.andOrGraphic);
@@ -95,7 +99,7 @@ TEST(ByteColumn, MaskAndGraphicInBothModes) {
 }
 
 TEST(ByteColumn, ReadsItsOwnEightPixels) {
-  Encoded e = EncodeRow("YYYYYYYYDEELLLEEYYYY", 8, false);
+  Encoded e = EncodeColumn("YYYYYYYYDEELLLEEYYYY", 8, false);
   ASSERT_TRUE(e.ok);
   EXPECT_EQ(e.pair.mask, 0x39);
   EXPECT_EQ(e.pair.graphic, 0x80);
@@ -114,7 +118,7 @@ TEST(ByteColumn, PixelOfNoClassStopsAtItsColumn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    Encoded e = EncodeRow(c.row, c.left, false);
+    Encoded e = EncodeColumn(c.row, c.left, false);
     EXPECT_FALSE(e.ok);
     EXPECT_EQ(e.wrongX, c.wrongX);
     EXPECT_EQ(e.pair.mask, 0x55);  // left alone
@@ -122,11 +126,11 @@ TEST(ByteColumn, PixelOfNoClassStopsAtItsColumn) {
 }
 
 TEST(ByteColumn, ColumnsPastTheRightEdgeAreEmptyAndNotRead) {
-  Encoded e = EncodeRow("DDDDDL", 0, false);
+  Encoded e = EncodeColumn("DDDDDL", 0, false);
   ASSERT_TRUE(e.ok);
   EXPECT_EQ(e.pair.mask, 0x3F);
   EXPECT_EQ(e.pair.graphic, 0xF8);
-  e = EncodeRow("DDDDDL", 0, true);
+  e = EncodeColumn("DDDDDL", 0, true);
   ASSERT_TRUE(e.ok);
   EXPECT_EQ(e.pair.mask, 0xC0);
   EXPECT_EQ(e.pair.graphic, 0x04);
@@ -134,7 +138,7 @@ TEST(ByteColumn, ColumnsPastTheRightEdgeAreEmptyAndNotRead) {
 
 // Whole rows from stores with and without alpha, each column as on its own;
 // the last column reaches past the right edge.
-TEST(ByteColumns, WholeRowsFromEitherStore) {
+TEST(EncodeRow, WholeRowsFromEitherStore) {
   const std::string row =
       "DEELLLEE"
       "LLLLLLLL"
@@ -148,8 +152,7 @@ TEST(ByteColumns, WholeRowsFromEitherStore) {
     for (bool and_or : {false, true}) {
       SCOPED_TRACE(testing::Message() << bytes << " bytes, and_or " << and_or);
       BytePair pairs[3];
-      int wrong_x = -1;
-      ASSERT_TRUE(EncodeByteColumns(image, 0, 3, and_or, pairs, &wrong_x));
+      ASSERT_EQ(EncodeRow(image, 0, 3, and_or, pairs), kNoWrongPixel);
       const BytePair* expected = and_or ? kAndOr : kPlain;
       for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(pairs[k].mask, expected[k].mask) << "column " << k;
@@ -159,7 +162,7 @@ TEST(ByteColumns, WholeRowsFromEitherStore) {
   }
 }
 
-TEST(ByteColumns, PixelOfNoClassInAnyColumn) {
+TEST(EncodeRow, PixelOfNoClassInAnyColumn) {
   const struct {
     const char* row;
     int wrong_x;
@@ -175,10 +178,30 @@ TEST(ByteColumns, PixelOfNoClassInAnyColumn) {
       testing_util::FillImage(19, 1, sprites_test::SheetPixels({c.row}), &image,
                               bytes);
       BytePair pairs[3];
-      int wrong_x = -1;
-      EXPECT_FALSE(EncodeByteColumns(image, 0, 3, false, pairs, &wrong_x));
-      EXPECT_EQ(wrong_x, c.wrong_x);
+      EXPECT_EQ(EncodeRow(image, 0, 3, false, pairs), c.wrong_x);
     }
+  }
+}
+
+// From a given pixel on, the pixels left of it in its own column do not
+// count: a caller finds every pixel of no class of a row, one after the
+// other, in the column past the right edge too.
+TEST(EncodeRow, GoesOnBehindAPixelOfNoClass) {
+  const std::string row = "YEEEEEEYEEEEYYEEEEY";
+  for (int bytes : {common::Image::kRgbBytes, common::Image::kRgbAlphaBytes}) {
+    SCOPED_TRACE(testing::Message() << bytes << " bytes");
+    common::Image image;
+    testing_util::FillImage(static_cast<int>(row.size()), 1,
+                            sprites_test::SheetPixels({row}), &image, bytes);
+    BytePair pairs[3];
+    std::vector<int> found;
+    for (int x = EncodeRow(image, 0, 3, false, pairs); x != kNoWrongPixel;
+         x = EncodeRow(image, 0, 3, false, pairs, x + 1)) {
+      found.push_back(x);
+    }
+    EXPECT_EQ(found, (std::vector<int>{0, 7, 12, 13, 18}));
+    // Two columns only: the third is never read.
+    EXPECT_EQ(EncodeRow(image, 0, 2, false, pairs, 14), kNoWrongPixel);
   }
 }
 

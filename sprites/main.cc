@@ -1,8 +1,5 @@
 // Glyphwright: sprite sheet PNG in, assembler source of mask and graphic
 // byte pairs out.
-#include <iostream>
-
-#include "common/command_line.h"
 #include "common/drop_window.h"
 #include "common/platform.h"
 #include "common/run.h"
@@ -10,8 +7,8 @@
 
 int main(int argc, char** argv) {
   common::InstallStopSignals();
-  common::Console console(std::cin, std::cout);
+  common::Console console(common::ConsoleInput(), common::ConsoleOutput());
   return common::RunProgram(sprites::Glyphwright(),
-                            common::ArgvParameters(argc, argv), console,
+                            common::ProgramParameters(argc, argv), console,
                             common::ShowDropWindow, common::SystemWorld());
 }

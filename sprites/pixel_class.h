@@ -18,15 +18,38 @@ using common::RedOf;
 
 enum class PixelClass { kDark, kLight, kEmpty, kNone };
 
-// A strong green: red below 63, green above 127, blue below 63.
-inline bool IsMarker(Colour c) {
-  return RedOf(c) < 63 && GreenOf(c) > 127 && BlueOf(c) < 63;
+// The one threshold of the classes: a component below it is low, above it
+// high, and exactly it neither.
+constexpr int kClassThreshold = 127;
+
+// A marker pixel is a strong green: red below kMarkerRedBelow, green above
+// kMarkerGreenAbove, blue below kMarkerBlueBelow. Every comparison is
+// strict.
+constexpr int kMarkerRedBelow = 63;
+constexpr int kMarkerGreenAbove = 127;
+constexpr int kMarkerBlueBelow = 63;
+
+// Which of the marker's three tests a colour passes.
+struct MarkerTests {
+  bool red;
+  bool green;
+  bool blue;
+};
+inline MarkerTests MarkerTestsOf(Colour c) {
+  return {RedOf(c) < kMarkerRedBelow, GreenOf(c) > kMarkerGreenAbove,
+          BlueOf(c) < kMarkerBlueBelow};
 }
 
-// A strong red: red above 127, green and blue below 127. The same test
-// decides both the trims and the empty class.
+inline bool IsMarker(Colour c) {
+  const MarkerTests tests = MarkerTestsOf(c);
+  return tests.red && tests.green && tests.blue;
+}
+
+// A strong red: red high, green and blue low. The same test decides both
+// the trims and the empty class.
 inline bool IsEmpty(Colour c) {
-  return RedOf(c) > 127 && GreenOf(c) < 127 && BlueOf(c) < 127;
+  return RedOf(c) > kClassThreshold && GreenOf(c) < kClassThreshold &&
+         BlueOf(c) < kClassThreshold;
 }
 
 // The classes as bits, for the encoder, each in a byte of its own: eight
@@ -46,10 +69,10 @@ struct ComponentClasses {
 constexpr ComponentClasses MakeComponentClasses() {
   ComponentClasses table{};
   for (int v = 0; v < 256; ++v) {
-    table.red[v] = v < 127 ? kDarkBit : v > 127 ? kLightBit | kEmptyBit : 0;
-    table.greenOrBlue[v] = v < 127   ? kDarkBit | kEmptyBit
-                           : v > 127 ? kLightBit
-                                     : 0;
+    const bool low = v < kClassThreshold;
+    const bool high = v > kClassThreshold;
+    table.red[v] = low ? kDarkBit : high ? kLightBit | kEmptyBit : 0;
+    table.greenOrBlue[v] = low ? kDarkBit | kEmptyBit : high ? kLightBit : 0;
   }
   return table;
 }

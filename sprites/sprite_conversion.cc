@@ -1,29 +1,45 @@
 #include "sprites/sprite_conversion.h"
 
-#include "sprites/byte_column.h"
-#include "sprites/sprite_scanner.h"
+#include "common/text_format.h"
+#include "sprites/sprite_pass.h"
 #include "sprites/sprite_writer.h"
 
 namespace sprites {
 
-common::Status ConvertSprites(common::RunContext& context) {
-  const common::Image& image = context.image;
-  const common::RunOptions& options = context.options;
-  SpriteScanner scanner(image, options.cutRight, options.cutUp);
-  // Room for the widest data line: a trimmed width rounds the sheet's width
-  // up to a whole byte column, of two byte texts each.
-  common::DataLine line(
-      2 * static_cast<size_t>((image.width() + kPixelsPerByte - 1) /
-                              kPixelsPerByte));
-  SpriteExtent extent;
-  while (scanner.Next(&extent)) {
-    context.console->Line(SizeLine(extent));
-    common::Status written =
-        WriteSprite(image, extent, options, context.setName, context.output,
-                    context.console, &line);
-    if (written != common::Status::kOk) return written;
-  }
-  return common::Status::kOk;
+using common::Decimal;
+using common::Status;
+
+namespace {
+
+void ReportWrongColour(const SpriteRow& row, common::Console* console) {
+  console->Line("wrong color " + common::Hexadecimal(row.wrongColour) + " at " +
+                Decimal(row.wrongX) + "," + Decimal(row.y));
+  console->WaitForEnter();
+}
+
+}  // namespace
+
+Status ConvertSprites(common::RunContext& context) {
+  common::DataLine line(2 *
+                        static_cast<size_t>(MostByteColumns(context.image)));
+  const bool every_pixel_fits = RunSpritePass(
+      context.image, context.options,
+      [&context](const SpriteExtent& extent) {
+        context.console->Line(SizeLine(extent));
+        WriteSpriteHead(extent, context.options, context.setName,
+                        context.output);
+      },
+      // A data line is written only once its whole row is encoded.
+      [&context, &line](const SpriteRow& row) {
+        if (row.wrongX != kNoWrongPixel) {
+          ReportWrongColour(row, context.console);
+          return false;
+        }
+        WriteDataLine(row.pairs, row.extent.byteColumns(), &line,
+                      context.output);
+        return true;
+      });
+  return every_pixel_fits ? Status::kOk : Status::kWrongColour;
 }
 
 }  // namespace sprites

@@ -1,27 +1,14 @@
 #include "sprites/sprite_writer.h"
 
 #include "common/text_format.h"
-#include "sprites/byte_column.h"
 
 namespace sprites {
 
 using common::Decimal;
-using common::Status;
 
 namespace {
 
 constexpr char kLineStart[] = "\tdb\t";  // of the height and length lines
-
-void ReportWrongColour(common::Colour colour, int x, int y,
-                       common::Console* console) {
-  console->Line("wrong color " + common::Hexadecimal(colour) + " at " +
-                Decimal(x) + "," + Decimal(y));
-  console->WaitForEnter();
-}
-
-}  // namespace
-
-namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -46,10 +33,9 @@ std::string SizeLine(const SpriteExtent& extent) {
   return Decimal(extent.height) + "x" + Decimal(extent.width);
 }
 
-Status WriteSprite(const common::Image& image, const SpriteExtent& extent,
-                   const common::RunOptions& options, std::string_view set_name,
-                   common::OutputFile* output, common::Console* console,
-                   common::DataLine* line) {
+void WriteSpriteHead(const SpriteExtent& extent,
+                     const common::RunOptions& options,
+                     std::string_view set_name, common::OutputFile* output) {
   std::string label;
   AppendLabel(&label, set_name, extent.index);
   output->WriteLine(label);
@@ -59,26 +45,16 @@ Status WriteSprite(const common::Image& image, const SpriteExtent& extent,
   if (options.length) {
     output->WriteLine(kLineStart + Decimal(extent.byteColumns()) + "\t;len");
   }
+}
 
-  const int byte_columns = extent.byteColumns();
-  // One row's pairs: the widest row a trimmed width can reach.
-  BytePair pairs[(common::kMaxImageSide + kPixelsPerByte) / kPixelsPerByte];
-  for (int r = extent.firstOutputRow; r < extent.height; ++r) {
-    const int y = extent.top + r;
-    int wrong_x;
-    if (!EncodeByteColumns(image, y, byte_columns, options.andOr, pairs,
-                           &wrong_x)) {
-      ReportWrongColour(image.PixelColour(wrong_x, y), wrong_x, y, console);
-      return Status::kWrongColour;
-    }
-    line->Start();
-    for (int k = 0; k < byte_columns; ++k) {
-      line->Add(pairs[k].mask);
-      line->Add(pairs[k].graphic);
-    }
-    output->WriteLine(line->Text());
+void WriteDataLine(const BytePair* pairs, int count, common::DataLine* line,
+                   common::OutputFile* output) {
+  line->Start();
+  for (int k = 0; k < count; ++k) {
+    line->Add(pairs[k].mask);
+    line->Add(pairs[k].graphic);
   }
-  return Status::kOk;
+  output->WriteLine(line->Text());
 }
 
 }  // namespace sprites

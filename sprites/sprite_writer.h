@@ -1,18 +1,16 @@
-// The sprite data writer: one sprite's block of lines in the output file (a
-// label line, optional height and length lines, one data line per written
-// row), and the wrong-colour report when a pixel fits no class.
+// The sprite data writer: a sprite's lines in the output file, its label
+// line, the optional height and length lines and one data line of byte
+// pairs per written row; and the size line the console shows for it.
 #ifndef SPRITES_SPRITE_WRITER_H_
 #define SPRITES_SPRITE_WRITER_H_
 
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
 #include "common/data_line.h"
-#include "common/image.h"
 #include "common/output_file.h"
 #include "common/run_options.h"
-#include "common/status.h"
+#include "sprites/byte_column.h"
 #include "sprites/sprite_scanner.h"
 
 namespace sprites {
@@ -28,17 +26,18 @@ void AppendLabel(std::string* line, std::string_view set_name, int index);
 // width: "16x24".
 std::string SizeLine(const SpriteExtent& extent);
 
-// Writes the sprite's block. A data line is written only once complete: at
-// a pixel of no class the row being built is dropped, the report goes to the
-// console followed by a wait for Enter, and kWrongColour is returned.
-// *line is scratch space, reused from call to call, with room for two byte
-// texts a byte column.
-common::Status WriteSprite(const common::Image& image,
-                           const SpriteExtent& extent,
-                           const common::RunOptions& options,
-                           std::string_view set_name,
-                           common::OutputFile* output, common::Console* console,
-                           common::DataLine* line);
+// Writes the lines that open the sprite's block: its label line, then with
+// high its height line (the rows written) and with length its length line
+// (the byte columns).
+void WriteSpriteHead(const SpriteExtent& extent,
+                     const common::RunOptions& options,
+                     std::string_view set_name, common::OutputFile* output);
+
+// Writes one data line of the pairs of a row, leftmost byte column first.
+// *line is scratch space, reused from row to row, with room for two byte
+// texts a pair.
+void WriteDataLine(const BytePair* pairs, int count, common::DataLine* line,
+                   common::OutputFile* output);
 
 }  // namespace sprites
 

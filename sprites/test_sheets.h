@@ -27,6 +27,12 @@ inline std::vector<testing_util::Colour> SheetPixels(
   return testing_util::PixelsFromRows(rows, Legend());
 }
 
+// The sheet drawn as text, as the bytes of an 8-bit RGB PNG file.
+inline std::string SheetPng(const std::vector<std::string>& rows) {
+  return testing_util::RgbPng(static_cast<int>(rows[0].size()),
+                              static_cast<int>(rows.size()), SheetPixels(rows));
+}
+
 // 16 x 6, two sprites; the rest of the marker row is yellow, which stops the
 // run if it is ever encoded.
 inline const std::vector<std::string>& DemoRows() {

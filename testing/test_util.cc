@@ -291,7 +291,7 @@ RunningProcess::RunningProcess(const std::string& program,
 }
 
 RunningProcess::~RunningProcess() {
-  if (pid_ > 0) {
+  if (pid_ > 0 && endedStatus_ < 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -327,7 +327,7 @@ bool RunningProcess::WaitForOutput(const std::string& text, int timeout_ms) {
 }
 
 void RunningProcess::Signal(int signal_number) {
-  if (pid_ > 0) kill(pid_, signal_number);
+  if (pid_ > 0 && endedStatus_ < 0) kill(pid_, signal_number);
 }
 
 void RunningProcess::CloseInput() {
@@ -340,12 +340,20 @@ void RunningProcess::CloseOutput() {
   outFd_ = -1;
 }
 
+bool RunningProcess::Running() {
+  if (pid_ <= 0 || endedStatus_ >= 0) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  endedStatus_ = status;
+  return false;
+}
+
 int RunningProcess::Wait(int timeout_ms) {
   if (pid_ <= 0) return -1;
   auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  int status = 0;
-  while (true) {
+  int status = endedStatus_;
+  while (status < 0) {
     pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) break;
     if (std::chrono::steady_clock::now() >= deadline) {

@@ -14,11 +14,7 @@
 namespace testing_util {
 
 using common::Colour;
-
-// The colour value of the components, each 0 to 255.
-constexpr Colour ColourFrom(int r, int g, int b) {
-  return static_cast<Colour>(r + 256 * g + 65536 * b);
-}
+using common::ColourFrom;
 
 // A PNG to write. samples holds width x height x channels values, row by
 // row, each in 0 .. 2^bit_depth - 1 (palette indexes for palette images).
@@ -112,6 +108,9 @@ class RunningProcess {
   // The exit code, or 128 + signal number; -1 when the program has not
   // ended within timeout_ms (it is then killed).
   int Wait(int timeout_ms = 20000);
+  // True while the program has not ended; an ended one keeps its status for
+  // Wait.
+  bool Running();
 
  private:
   void ReadAvailable(int timeout_ms);
@@ -119,6 +118,7 @@ class RunningProcess {
   int pid_ = -1;
   int inFd_ = -1;
   int outFd_ = -1;
+  int endedStatus_ = -1;  // waitpid's status once Running saw the end
   std::string out_;
 };
 

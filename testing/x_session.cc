@@ -1,6 +1,7 @@
 // clang-format off
 // (Xlib's headers first: the session's header takes back their Status macro.)
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include "testing/x_session.h"
 // clang-format on
@@ -196,13 +197,28 @@ bool XSession::WaitForPixel(Window window, int x, int y, common::Colour colour,
   });
 }
 
-void XSession::Click(Window window, int x, int y) {
+void XSession::MovePointer(Window window, int x, int y) {
   int root_x, root_y;
   RootPosition(window, &root_x, &root_y);
   XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x + x,
                        root_y + y, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::Click(Window window, int x, int y) {
+  MovePointer(window, x, y);
   XTestFakeButtonEvent(display_, 1, True, CurrentTime);
   XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::PressWithControl(KeySym key) {
+  KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
+  KeyCode code = XKeysymToKeycode(display_, key);
+  XTestFakeKeyEvent(display_, control, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XTestFakeKeyEvent(display_, control, False, CurrentTime);
   XSync(display_, False);
 }
 

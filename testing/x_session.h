@@ -53,8 +53,13 @@ class XSession {
   bool WaitForPixel(Window window, int x, int y, common::Colour colour,
                     int timeout_ms = 30000);
 
+  // Moves the real pointer to the window's inner (x, y), as a user's drag
+  // does before it drops there.
+  void MovePointer(Window window, int x, int y);
   // A real click of the first button at the window's inner (x, y).
   void Click(Window window, int x, int y);
+  // A real key press of Control and key, to the window that has the focus.
+  void PressWithControl(KeySym key);
   // What a window manager sends when the user closes the window.
   void SendDeleteWindow(Window window);
 

@@ -32,37 +32,18 @@ void ReadCellPixels(const common::Image& image, int cx, int cy,
   }
 }
 
-namespace {
-
-// Every colour of the cell with its count, in order of first appearance.
-void ListColours(const CellPixels& pixels, CellColours* colours) {
-  int n = 0;
-  for (int p = 0; p < kCellPixels; ++p) {
-    int k = 0;
-    while (k < n && colours->entries[k].colour != pixels[p]) ++k;
-    if (k == n) {
-      colours->entries[n] = {pixels[p], 0};
-      ++n;
-    }
-    ++colours->entries[k].count;
-  }
-  colours->n = n;
-}
-
-}  // namespace
-
-bool AnalyseCell(const CellPixels& pixels, CellColours* colours,
+bool AnalyseCell(const CellPixels& pixels, ColourTally* colours,
                  ColourPair* pair) {
   // Nearly every cell of a sheet keeps to two colours, so they are counted
   // and checked in passes without branches on the pixels, which the
-  // compiler turns into vector code; only a cell of more colours is listed
-  // one colour at a time.
+  // compiler turns into vector code; only a cell of more colours is tallied
+  // one pixel at a time.
+  colours->Clear();
   const Colour first = pixels[0];
   int first_count = 0;
   for (int q = 0; q < kCellPixels; ++q) first_count += pixels[q] == first;
   if (first_count == kCellPixels) {
-    colours->entries[0] = {first, kCellPixels};
-    colours->n = 1;
+    colours->AddNew(first, kCellPixels);
     *pair = {first, 0, true};
     return true;
   }
@@ -72,12 +53,11 @@ bool AnalyseCell(const CellPixels& pixels, CellColours* colours,
   int second_count = 0;
   for (int q = 0; q < kCellPixels; ++q) second_count += pixels[q] == second;
   if (first_count + second_count != kCellPixels) {
-    ListColours(pixels, colours);
+    for (int q = 0; q < kCellPixels; ++q) colours->Add(pixels[q]);
     return false;
   }
-  colours->entries[0] = {first, first_count};
-  colours->entries[1] = {second, second_count};
-  colours->n = 2;
+  colours->AddNew(first, first_count);
+  colours->AddNew(second, second_count);
   *pair = {first, second};
   return true;
 }

@@ -3,10 +3,9 @@
 #ifndef TILES_CELL_ANALYSIS_H_
 #define TILES_CELL_ANALYSIS_H_
 
-#include <cstdint>
-
 #include "common/colour.h"
 #include "common/image.h"
+#include "tiles/colour_tally.h"
 
 namespace tiles {
 
@@ -35,17 +34,6 @@ using CellPixels = Colour[kCellPixels];
 void ReadCellPixels(const common::Image& image, int cx, int cy,
                     CellPixels* pixels);
 
-// Colours of one cell in order of first appearance. Room for every pixel,
-// so a cell of many colours is listed whole and nothing is written outside.
-struct CellColours {
-  struct Entry {
-    Colour colour;
-    int32_t count;
-  };
-  Entry entries[kCellPixels];
-  int n;
-};
-
 struct ColourPair {
   Colour first;
   Colour second;  // 0 for a single-colour cell
@@ -55,9 +43,10 @@ struct ColourPair {
   bool single = false;
 };
 
-// Fills *colours and returns true with *pair for a cell of one or two
+// Tallies the cell's colours into *colours (emptied first), every colour of
+// it however many, and returns true with *pair for a cell of one or two
 // colours; false for a cell of more than two.
-bool AnalyseCell(const CellPixels& pixels, CellColours* colours,
+bool AnalyseCell(const CellPixels& pixels, ColourTally* colours,
                  ColourPair* pair);
 
 }  // namespace tiles

@@ -40,13 +40,13 @@ TEST(AnalyseCell, ColourPairs) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    CellColours colours;
+    ColourTally colours;
     ColourPair pair;
     ASSERT_TRUE(AnalyseCell(c.cell.pixels, &colours, &pair));
     EXPECT_EQ(pair.first, c.first);
     EXPECT_EQ(pair.second, c.second);
     EXPECT_EQ(pair.single, c.n == 1);
-    EXPECT_EQ(colours.n, c.n);
+    EXPECT_EQ(colours.size(), static_cast<size_t>(c.n));
   }
 }
 
@@ -72,26 +72,26 @@ TEST(AnalyseCell, MoreThanTwoColoursListsEveryColour) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    CellColours colours;
+    ColourTally colours;
     ColourPair pair;
     ASSERT_FALSE(AnalyseCell(c.cell.pixels, &colours, &pair));
-    ASSERT_EQ(colours.n, static_cast<int>(c.colours.size()));
-    for (int k = 0; k < colours.n; ++k) {
-      EXPECT_EQ(colours.entries[k].colour, c.colours[k]) << k;
-      EXPECT_EQ(colours.entries[k].count, c.counts[k]) << k;
+    ASSERT_EQ(colours.size(), c.colours.size());
+    for (size_t k = 0; k < colours.size(); ++k) {
+      EXPECT_EQ(colours[k].colour, c.colours[k]) << k;
+      EXPECT_EQ(colours[k].pixels, c.counts[k]) << k;
     }
   }
 
   Cell all_different =
       MakeCell([](int r, int c) { return 0x10000 * (r * 8 + c); });
-  CellColours colours;
+  ColourTally colours;
   ColourPair pair;
   ASSERT_FALSE(AnalyseCell(all_different.pixels, &colours, &pair));
-  ASSERT_EQ(colours.n, 64);
+  ASSERT_EQ(colours.size(), 64u);
   int total = 0;
-  for (int k = 0; k < 64; ++k) {
-    EXPECT_EQ(colours.entries[k].colour, 0x10000u * k);
-    total += colours.entries[k].count;
+  for (size_t k = 0; k < 64; ++k) {
+    EXPECT_EQ(colours[k].colour, 0x10000u * k);
+    total += colours[k].pixels;
   }
   EXPECT_EQ(total, 64);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tiles/attribute.h"
 #include "tiles/cell_analysis.h"
 
 namespace tiles {
@@ -49,26 +50,20 @@ class CellTables {
   std::vector<uint8_t> attributes_;
 };
 
-// Which colour of the pair is cleared (high colour field, 0 bits) and which
-// is set (low colour field, 1 bits).
-struct ClearAndSet {
-  Colour clear;
-  Colour set;
-};
+// Which colour of the pair is cleared and which is set: the second colour
+// is cleared when its green is above 127 or its value is the greater.
 ClearAndSet OrderColours(const ColourPair& pair);
-
-// The green (4), red (2) and blue (1) bits of one colour field: each
-// component above 127 sets its bit. 0 is the screen's black.
-uint8_t ColourBits(Colour c);
-
-// Some component above 191: the cell's shared bright bit is set.
-bool IsBright(Colour c);
-
-uint8_t AttributeByte(const ClearAndSet& colours);
 
 // Fills the eight pixel bytes and the attribute byte of cell (cx, cy).
 void EncodeCell(int cx, int cy, const CellPixels& pixels,
                 const ColourPair& pair, CellTables* tables);
+
+// Whether the pixel of column c (0-7, from the left) of a cell row is a 1
+// bit, a pixel of the set colour, in its pixel byte: the leftmost pixel is
+// bit 7.
+inline bool PixelIsSet(uint8_t pixel_byte, int c) {
+  return ((pixel_byte >> (kCellSide - 1 - c)) & 1) != 0;
+}
 
 }  // namespace tiles
 

@@ -31,7 +31,7 @@ struct Encoded {
 // With compare_pixels, a single-colour cell is encoded pixel by pixel, as if
 // the analysis had not marked it.
 Encoded Encode(const Cell& cell, bool compare_pixels = false) {
-  CellColours colours;
+  ColourTally colours;
   ColourPair pair;
   EXPECT_TRUE(AnalyseCell(cell.pixels, &colours, &pair));
   if (compare_pixels) pair.single = false;
@@ -156,7 +156,7 @@ TEST(EncodeCell, ThresholdsAreStrict) {
 
 TEST(EncodeCell, FillsOnlyItsOwnPlaceInTheTables) {
   Cell cell = MakeCell([](int r, int c) { return c == r ? kBlack : kWhite; });
-  CellColours colours;
+  ColourTally colours;
   ColourPair pair;
   ASSERT_TRUE(AnalyseCell(cell.pixels, &colours, &pair));
   CellTables tables(3, 4);

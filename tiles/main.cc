@@ -1,7 +1,4 @@
 // Cellhew: tile sheet PNG in, include file of db lines out.
-#include <iostream>
-
-#include "common/command_line.h"
 #include "common/drop_window.h"
 #include "common/platform.h"
 #include "common/run.h"
@@ -9,8 +6,8 @@
 
 int main(int argc, char** argv) {
   common::InstallStopSignals();
-  common::Console console(std::cin, std::cout);
+  common::Console console(common::ConsoleInput(), common::ConsoleOutput());
   return common::RunProgram(tiles::Cellhew(),
-                            common::ArgvParameters(argc, argv), console,
+                            common::ProgramParameters(argc, argv), console,
                             common::ShowDropWindow, common::SystemWorld());
 }

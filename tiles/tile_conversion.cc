@@ -1,8 +1,7 @@
 #include "tiles/tile_conversion.h"
 
 #include "common/text_format.h"
-#include "tiles/cell_analysis.h"
-#include "tiles/cell_encoder.h"
+#include "tiles/cell_pass.h"
 #include "tiles/tile_writer.h"
 
 namespace tiles {
@@ -13,14 +12,14 @@ using common::Status;
 
 namespace {
 
-void ReportColourError(int cx, int cy, const CellColours& colours,
-                       common::Console* console) {
-  console->Line("Detected more then 2 colors per char at: " + Decimal(cy) +
-                "," + Decimal(cx));
-  console->Line("colors " + Decimal(colours.n));
-  for (int k = 0; k < colours.n; ++k) {
-    console->Line(Decimal(k) + " " + Hexadecimal(colours.entries[k].colour) +
-                  " " + Decimal(colours.entries[k].count));
+void ReportColourError(const CellVisit& cell, common::Console* console) {
+  console->Line("Detected more then 2 colors per char at: " + Decimal(cell.cy) +
+                "," + Decimal(cell.cx));
+  console->Line("colors " + Decimal(static_cast<int64_t>(cell.colours.size())));
+  for (size_t k = 0; k < cell.colours.size(); ++k) {
+    console->Line(Decimal(static_cast<int64_t>(k)) + " " +
+                  Hexadecimal(cell.colours[k].colour) + " " +
+                  Decimal(cell.colours[k].pixels));
   }
   console->WaitForEnter();
 }
@@ -28,22 +27,14 @@ void ReportColourError(int cx, int cy, const CellColours& colours,
 }  // namespace
 
 Status ConvertTiles(common::RunContext& context) {
-  const common::Image& image = context.image;
-  const CellGrid grid = CellGridOf(image);
+  const CellGrid grid = CellGridOf(context.image);
   CellTables tables(grid.cellsAcross, grid.cellsDown);
-  CellPixels pixels;
-  CellColours colours;
-  ColourPair pair;
-  for (int cy = 0; cy < grid.cellsDown; ++cy) {
-    for (int cx = 0; cx < grid.cellsAcross; ++cx) {
-      ReadCellPixels(image, cx, cy, &pixels);
-      if (!AnalyseCell(pixels, &colours, &pair)) {
-        ReportColourError(cx, cy, colours, context.console);
-        return Status::kColourError;
-      }
-      EncodeCell(cx, cy, pixels, pair, &tables);
-    }
-  }
+  const bool every_cell_fits =
+      RunCellPass(context.image, &tables, [&context](const CellVisit& cell) {
+        if (!cell.fits) ReportColourError(cell, context.console);
+        return cell.fits;
+      });
+  if (!every_cell_fits) return Status::kColourError;
   WriteTiles(tables, grid.tilesAcross(), grid.tilesDown(), context.output);
   return Status::kOk;
 }

@@ -18,17 +18,13 @@
 #include <vector>
 
 #include "common/drop_window_entry.h"
+#include "window/layout.h"
 #include "window/xdnd_target.h"
 
 namespace window {
 namespace {
 
-constexpr int kWindowWidth = 400;
-constexpr int kWindowHeight = 200;
-constexpr int kAreaWidth = 280;
-constexpr int kAreaHeight = 200;
 constexpr int kTextSize = 12;  // the title and credit lines stand 15 apart
-constexpr char kCaption[] = "Pelmora 1.0";
 
 // The dark area with the help texts, drawn with transparent background.
 class DrawingArea : public Fl_Widget {
@@ -40,9 +36,11 @@ class DrawingArea : public Fl_Widget {
 
   void draw() override {
     fl_push_clip(x(), y(), w(), h());
-    fl_rectf(x(), y(), w(), h(), 0, 0, 31);
+    fl_rectf(x(), y(), w(), h(), kAreaColour.red, kAreaColour.green,
+             kAreaColour.blue);
     fl_font(FL_HELVETICA, kTextSize);
-    fl_color(fl_rgb_color(128, 255, 0));
+    fl_color(
+        fl_rgb_color(kTextColour.red, kTextColour.green, kTextColour.blue));
     int ascent = fl_height() - fl_descent();
     for (size_t i = 0; i < count_; ++i) {
       fl_draw(texts_[i].text, x() + texts_[i].x, y() + texts_[i].y + ascent);

@@ -1,8 +1,9 @@
 # install_packages KIND: apt-get installs the Debian packages listed in
 # scripts/packages/*.txt for KIND on this Debian release that are not
 # installed yet. KIND is "main" (the main job, scripts/convert-examples),
-# "test" (scripts/test) or "bench" (scripts/bench). How a list line reads,
-# and how it names the releases it holds for: scripts/packages/README.md.
+# "test" (scripts/test), "bench" (scripts/bench) or "windows"
+# (scripts/build-windows). How a list line reads, and how it names the
+# releases it holds for: scripts/packages/README.md.
 
 # debian_release: this machine's release code name (bookworm for Debian 12,
 # trixie for Debian 13), as /etc/os-release gives it; empty when unknown.

@@ -1,0 +1,8 @@
+#include "common/drop_window_link.h"
+
+namespace common {
+
+// The window library is part of the program itself.
+DropWindowEntry FindDropWindowEntry(std::string*) { return DropWindowEntry1; }
+
+}  // namespace common

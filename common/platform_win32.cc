@@ -1,0 +1,441 @@
+// Windows files, console, memory, clock, console events and modules. Paths
+// and parameters are UTF-8 inside the programs and UTF-16 towards the
+// system, so that every name a folder can hold loads and is written, whatever
+// the user's code page.
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cwchar>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "common/command_line.h"
+#include "common/output_file.h"
+#include "common/platform.h"
+
+namespace common {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                              static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                      &wide[0], n);
+  return wide;
+}
+
+std::string Utf8(const wchar_t* text, size_t length) {
+  if (length == 0) return std::string();
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length),
+                              nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), &narrow[0], n,
+                      nullptr, nullptr);
+  return narrow;
+}
+
+// The error number that says the same as the system's error code.
+int ErrorNumberFor(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return EINVAL;
+    default:
+      return EIO;
+  }
+}
+
+bool IsFolder(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Kernel handles hold 32 significant bits, and the system hands out small
+// positive values, so a handle travels as the world's int and back.
+int HandleNumber(HANDLE handle) {
+  return static_cast<int>(reinterpret_cast<intptr_t>(handle));
+}
+HANDLE HandleOf(int number) {
+  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(number));
+}
+
+int ReadWholeFile(void*, const std::string& path, std::string* bytes) {
+  bytes->clear();
+  const std::wstring name = Wide(path);
+  if (IsFolder(name)) return EISDIR;
+  // Others may read, write or rename the file meanwhile, as on POSIX.
+  HANDLE file =
+      CreateFileW(name.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ErrorNumberFor(GetLastError());
+  int error = 0;
+  switch (GetFileType(file)) {
+    case FILE_TYPE_DISK:
+      break;
+    case FILE_TYPE_PIPE:
+      error = ESPIPE;
+      break;
+    case FILE_TYPE_CHAR:
+      error = ENODEV;
+      break;
+    default:
+      error = EINVAL;
+  }
+  LARGE_INTEGER size{};
+  if (error == 0 && !GetFileSizeEx(file, &size)) {
+    error = ErrorNumberFor(GetLastError());
+  }
+  if (error == 0) {
+    try {
+      bytes->resize(static_cast<size_t>(size.QuadPart));
+    } catch (...) {  // no memory for the file
+      error = ENOMEM;
+    }
+  }
+  size_t got = 0;
+  while (error == 0 && got < bytes->size()) {
+    DWORD chunk = static_cast<DWORD>(
+        std::min<size_t>(bytes->size() - got, size_t{1} << 30));
+    DWORD n = 0;
+    if (!ReadFile(file, &(*bytes)[got], chunk, &n, nullptr)) {
+      error = ErrorNumberFor(GetLastError());
+    } else if (n == 0) {
+      error = EIO;  // the file shrank while being read
+    }
+    got += n;
+  }
+  CloseHandle(file);
+  if (error != 0) bytes->clear();
+  return error;
+}
+
+int CreateFileForWriting(void*, const std::string& path) {
+  const std::wstring name = Wide(path);
+  // Others may read the file while it is written, not write it.
+  HANDLE file =
+      CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    // A hidden or system file cannot be replaced with other attributes, but
+    // it can be emptied and rewritten.
+    file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                       TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return IsFolder(name) ? -EISDIR : -ErrorNumberFor(error);
+  }
+  return HandleNumber(file);
+}
+
+bool WriteAll(void*, int handle, const char* data, size_t n) {
+  while (n > 0) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(n, size_t{1} << 30));
+    DWORD written = 0;
+    if (!WriteFile(HandleOf(handle), data, chunk, &written, nullptr) ||
+        written == 0) {
+      return false;
+    }
+    data += written;
+    n -= written;
+  }
+  return true;
+}
+
+bool CloseFile(void*, int handle) { return CloseHandle(HandleOf(handle)); }
+
+Moment CurrentMoment(void*) {
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  return Moment{local.wYear, local.wMonth,  local.wDay,
+                local.wHour, local.wMinute, local.wSecond};
+}
+
+// The volume and the file's index: what tells one file from another.
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
+  HANDLE file =
+      CreateFileW(Wide(path).c_str(), 0,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = GetFileInformationByHandle(file, info);
+  CloseHandle(file);
+  return ok;
+}
+
+bool SameFile(void*, const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  BY_HANDLE_FILE_INFORMATION first, second;
+  return FileIdentity(a, &first) && FileIdentity(b, &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+constexpr World kSystemWorld = {nullptr,  ReadWholeFile, CreateFileForWriting,
+                                WriteAll, CloseFile,     CurrentMoment,
+                                SameFile};
+
+}  // namespace
+
+const World& SystemWorld() { return kSystemWorld; }
+
+std::vector<std::string> ProgramParameters(int, char**) {
+  const wchar_t* line = GetCommandLineW();
+  return SplitCommandLine(Utf8(line, wcslen(line)));
+}
+
+namespace {
+
+// Text out to one of the standard handles, looked up at every flush so that
+// a console given after a drop is the one written to. A console window gets
+// the UTF-8 bytes as characters, whatever its code page; a pipe or a file
+// gets the bytes, each line end as CR LF.
+class ConsoleOutBuffer : public std::streambuf {
+ public:
+  explicit ConsoleOutBuffer(DWORD which) : which_(which) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) pending_.push_back(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    pending_.append(s, static_cast<size_t>(n));
+    return n;
+  }
+  int sync() override {
+    HANDLE out = GetStdHandle(which_);
+    DWORD mode;
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+      pending_.clear();
+    } else if (GetConsoleMode(out, &mode)) {
+      // A character cut at the end waits for the rest of its bytes.
+      size_t whole = pending_.size();
+      size_t back = 0;
+      while (back < 3 && back < whole &&
+             (pending_[whole - 1 - back] & 0xC0) == 0x80) {
+        ++back;
+      }
+      if (back < whole) {
+        unsigned char lead = pending_[whole - 1 - back];
+        size_t need = lead >= 0xF0   ? 4
+                      : lead >= 0xE0 ? 3
+                      : lead >= 0xC0 ? 2
+                                     : 1;
+        if (need > back + 1) whole -= back + 1;
+      }
+      std::wstring wide = Wide(pending_.substr(0, whole));
+      DWORD written;
+      if (!wide.empty()) {
+        WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()),
+                      &written, nullptr);
+      }
+      pending_.erase(0, whole);
+    } else {
+      std::string bytes;
+      for (char c : pending_) {
+        if (c == '\n') bytes.push_back('\r');
+        bytes.push_back(c);
+      }
+      pending_.clear();
+      DWORD written;
+      WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                nullptr);
+    }
+    return 0;
+  }
+
+ private:
+  DWORD which_;
+  std::string pending_;
+};
+
+// What the user types, read from the standard input handle of the moment.
+class ConsoleInBuffer : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD n = 0;
+    if (in == nullptr || in == INVALID_HANDLE_VALUE ||
+        !ReadFile(in, buffer_, sizeof buffer_, &n, nullptr) || n == 0) {
+      return traits_type::eof();
+    }
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(buffer_[0]);
+  }
+
+ private:
+  char buffer_[256];
+};
+
+ConsoleOutBuffer output_buffer(STD_OUTPUT_HANDLE);
+ConsoleOutBuffer error_buffer(STD_ERROR_HANDLE);
+ConsoleInBuffer input_buffer;
+std::ostream console_output(&output_buffer);
+std::ostream console_error(&error_buffer);
+std::istream console_input(&input_buffer);
+
+// Flushes the console's streams when the program returns from main.
+struct FlushAtExit {
+  ~FlushAtExit() {
+    console_output.flush();
+    console_error.flush();
+  }
+} flush_at_exit;
+
+bool released_console = false;
+
+}  // namespace
+
+std::istream& ConsoleInput() { return console_input; }
+std::ostream& ConsoleOutput() { return console_output; }
+std::ostream& ConsoleError() { return console_error; }
+
+void ReleaseSoleConsole() {
+  DWORD processes[2];
+  DWORD mode;
+  // Alone on a console whose window shows our output: a console that the
+  // system made for us when we were started from the desktop.
+  if (GetConsoleProcessList(processes, 2) == 1 &&
+      GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
+    released_console = FreeConsole();
+  }
+}
+
+void RestoreConsole() {
+  if (!released_console) return;
+  released_console = false;
+  AllocConsole();
+}
+
+namespace {
+
+// Below the large-page size a block is left to the C library.
+constexpr size_t kLargeBlock = size_t{2} << 20;
+
+}  // namespace
+
+uint8_t* AllocateZeroed(size_t bytes) {
+  if (bytes < kLargeBlock) {
+    return static_cast<uint8_t*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
+  }
+  // Fresh pages come zero-filled, and are given memory when first touched.
+  return static_cast<uint8_t*>(
+      VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+
+void FreeZeroed(uint8_t* memory, size_t bytes) {
+  if (memory == nullptr) return;
+  if (bytes < kLargeBlock) {
+    std::free(memory);
+  } else {
+    VirtualFree(memory, 0, MEM_RELEASE);
+  }
+}
+
+namespace {
+
+// The console's events run their handler on a thread of their own. It stops
+// the main thread first, so that it meets the output file as a POSIX signal
+// handler does: between two steps of main code.
+HANDLE main_thread = nullptr;
+OutputFile* volatile registered_output = nullptr;
+
+// What a console program ended by Ctrl+C or its console's closing exits
+// with, as cmd shows it.
+constexpr UINT kStoppedStatus = 0xC000013A;
+
+[[noreturn]] void EndProcess() {
+  TerminateProcess(GetCurrentProcess(), kStoppedStatus);
+  ExitProcess(kStoppedStatus);  // not reached
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      break;
+    default:
+      return FALSE;
+  }
+  SuspendThread(main_thread);
+  OutputFile* file = registered_output;
+  if (file != nullptr && !file->FlushFromSignal()) {
+    // Main code is handing the buffer over; it ends the process right after.
+    OutputFile::stopSignal = static_cast<int>(event) + 1;
+    ResumeThread(main_thread);
+    Sleep(INFINITE);
+  }
+  EndProcess();
+}
+
+}  // namespace
+
+void InstallStopSignals() {
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+                  &main_thread, THREAD_SUSPEND_RESUME, FALSE, 0);
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+void RegisterOutputForSignals(OutputFile* file) { registered_output = file; }
+
+void EndForSignal(int) {
+  OutputFile* file = registered_output;
+  if (file != nullptr) file->FlushFromSignal();
+  EndProcess();
+}
+
+bool OwnExecutablePath(std::string* path) {
+  std::wstring buffer(32768, L'\0');
+  DWORD n = GetModuleFileNameW(nullptr, &buffer[0],
+                               static_cast<DWORD>(buffer.size()));
+  if (n == 0 || n >= buffer.size()) return false;
+  *path = Utf8(buffer.data(), n);
+  return true;
+}
+
+void* LoadModuleSymbol(const std::string& path, const char* name,
+                       std::string* error) {
+  HMODULE module = LoadLibraryW(Wide(path).c_str());
+  void* symbol = module == nullptr
+                     ? nullptr
+                     : reinterpret_cast<void*>(GetProcAddress(module, name));
+  if (symbol == nullptr) {
+    *error = (module == nullptr ? "cannot load " : "no entry in ") + path;
+  }
+  return symbol;
+}
+
+}  // namespace common

@@ -1,0 +1,59 @@
+// The sprite pass: every sprite of a sheet from the top down, as the
+// scanner finds and trims it, and every row of it that is written, encoded
+// a row at a time. The sprite converter and the sheet checker both walk a
+// sheet with it and differ only in what they do with each sprite and row.
+#ifndef SPRITES_SPRITE_PASS_H_
+#define SPRITES_SPRITE_PASS_H_
+
+#include <cstddef>
+#include <vector>
+
+#include "common/image.h"
+#include "common/run_options.h"
+#include "sprites/byte_column.h"
+#include "sprites/sprite_scanner.h"
+
+namespace sprites {
+
+// One written row of a sprite as the pass hands it on; valid during the
+// call only.
+struct SpriteRow {
+  const SpriteExtent& extent;
+  int y;                       // the image row
+  int wrongX;                  // kNoWrongPixel, or its first pixel of no class
+  common::Colour wrongColour;  // that pixel's colour
+  const BytePair* pairs;       // extent.byteColumns() pairs when wrongX is
+                               // kNoWrongPixel; those left of wrongX otherwise
+};
+
+// Scans the image (open for pixel reading) with the options' trims and
+// calls sprite(extent) for every sprite, then row(sprite_row) for each of its
+// rows from the first output row down, encoded with the options' andOr.
+// Stops after the first row call that returns false, and returns false
+// then; true when the sheet is finished.
+template <typename Sprite, typename Row>
+bool RunSpritePass(const common::Image& image,
+                   const common::RunOptions& options, Sprite&& sprite,
+                   Row&& row) {
+  SpriteScanner scanner(image, options.cutRight, options.cutUp);
+  std::vector<BytePair> pairs(static_cast<size_t>(MostByteColumns(image)));
+  SpriteExtent extent;
+  while (scanner.Next(&extent)) {
+    sprite(extent);
+    for (int r = extent.firstOutputRow; r < extent.height; ++r) {
+      const int y = extent.top + r;
+      const int wrong_x = EncodeRow(image, y, extent.byteColumns(),
+                                    options.andOr, pairs.data());
+      const common::Colour wrong_colour =
+          wrong_x == kNoWrongPixel ? 0 : image.PixelColour(wrong_x, y);
+      if (!row(SpriteRow{extent, y, wrong_x, wrong_colour, pairs.data()})) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace sprites
+
+#endif  // SPRITES_SPRITE_PASS_H_
