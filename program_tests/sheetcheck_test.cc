@@ -280,7 +280,7 @@ TEST(Sheetcheck, PngSuiteRunsWithoutACrash) {
         EXPECT_EQ(run.exitStatus, 1);
       }
       if (args[2] == "--json") {
-        EXPECT_NO_THROW(nlohmann::json::parse(run.out)) << run.out;
+        EXPECT_TRUE(nlohmann::json::accept(run.out)) << run.out;
       }
     }
   }

@@ -302,15 +302,44 @@ check_page_paths() {
   done
 }
 
+# The AppStream findings that cannot be mended, as appstreamcli words them
+# after the component and line, each with its reason; every other finding
+# fails the stage.
+declare -A appstream_exceptions=(
+  # AppStream 1.0 (Debian 13) asks for one; nothing to point it at.
+  ["url-homepage-missing"]="the project has no home page"
+  # Debian 13's appstreamcli deprecates the older form, <developer_name>.
+  ["unknown-tag developer"]="the developer is named as AppStream 1.0 writes it, which Debian 12's appstreamcli 0.16 predates"
+)
+declare -A appstream_named=()  # the exceptions named so far
+
 # validate_appstream ROOT: the AppStream components installed under ROOT,
-# each with its desktop entry and icons, without a single remark (an info
-# or pedantic one still says "successful", with a count).
+# each with its desktop entry and icons, without a single remark but the
+# exceptions above (an info or pedantic remark still says "successful",
+# with a count; a warning says "failed").
 validate_appstream() {
-  local out
-  out="$(appstreamcli validate-tree --no-net --pedantic "$1" 2>&1)" \
-    || fail "appstreamcli validate-tree ${1#"$work/"}: $out"
-  [[ "$out" == *"Validation was successful."* && "$out" != *[IWEP]:* ]] \
-    || fail "appstreamcli validate-tree ${1#"$work/"}: $out"
+  local out finding remark excepted=()
+  out="$(appstreamcli validate-tree --no-net --pedantic "$1" 2>&1)" || true
+  while IFS= read -r finding; do
+    remark="$(sed -E 's/^[[:space:]]*[IWEP]: [^ ]*: //' <<<"$finding")"
+    [[ -n "${appstream_exceptions[$remark]+set}" ]] \
+      || fail "appstreamcli validate-tree ${1#"$work/"}: $out"
+    excepted+=("$remark")
+  done < <(grep -E '^[[:space:]]*[IWEP]: ' <<<"$out" || true)
+  # Excepted warnings make the validation "fail"; errors never pass.
+  appstream_warned=0
+  if [[ "$out" != *"Validation was successful"* ]]; then
+    [[ ${#excepted[@]} -gt 0 && "$out" == *"Validation failed: warnings: "* \
+       && "$out" != *errors:* ]] \
+      || fail "appstreamcli validate-tree ${1#"$work/"}: $out"
+    appstream_warned=1
+  fi
+  # Each exception is named once, on the first tree that has it.
+  for remark in "${excepted[@]}"; do
+    [[ -z "${appstream_named[$remark]+set}" ]] || continue
+    appstream_named[$remark]=1
+    echo "appstreamcli: $remark passed over: ${appstream_exceptions[$remark]}"
+  done
 }
 
 # ---- 1. install into a DESTDIR -----------------------------------------------
@@ -383,28 +412,50 @@ rm -f build-package/*.deb
 deb="$(ls build-package/"$package"_*.deb)"
 window_deb="$(ls build-package/"$window_package"_*.deb)"
 
-# Debian's own tools, every finding a failure: lintian with its
+# Debian's own tools, every finding a failure: appstreamcli on the tree
+# the packages install (with the exceptions above), lintian with its
 # informational and pedantic tags too, hardening-check on every ELF file
-# the packages hold, the copyright format's parser, appstreamcli on the
-# tree they install.
-status=0
-out="$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic \
-  "$deb" "$window_deb" 2>&1)" || status=$?
-# As root lintian says that it would rather not be; that is no finding.
-out="$(grep -v '^running with root privileges' <<<"$out" || true)"
-(( status == 0 )) && [[ -z "$out" ]] || fail "lintian (status $status): $out"
-echo "lintian: no tag on ${deb##*/} and ${window_deb##*/}"
+# the packages hold, the copyright format's parser.
 deb_tree="$work/deb-tree"
 mkdir "$deb_tree"
 dpkg-deb -x "$deb" "$deb_tree"
 dpkg-deb -x "$window_deb" "$deb_tree"
+validate_appstream "$deb_tree"
+# lintian runs appstreamcli too, and tags any warning of it; the only ones
+# are the exceptions just named.
+lintian_options=()
+if (( appstream_warned )); then
+  lintian_options+=(--suppress-tags appstream-metadata-validation-failed)
+  echo "lintian: appstream-metadata-validation-failed passed over: its warnings are the exceptions above"
+fi
+status=0
+out="$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic \
+  "${lintian_options[@]}" "$deb" "$window_deb" 2>&1)" || status=$?
+# As root lintian says that it would rather not be; that is no finding.
+out="$(grep -v '^running with root privileges' <<<"$out" || true)"
+(( status == 0 )) && [[ -z "$out" ]] || fail "lintian (status $status): $out"
+echo "lintian: no tag on ${deb##*/} and ${window_deb##*/}"
 elf_files=()
 while IFS= read -r -d '' file; do
   [[ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" == 7f454c46 ]] \
     && elf_files+=("$file")
 done < <(find "$deb_tree" -type f -print0)
 (( ${#elf_files[@]} )) || fail "no ELF file in the packages"
-out="$(hardening-check "${elf_files[@]}" 2>&1)" || fail "hardening-check: $out"
+# --nocfprotection: the linker marks a binary as built for control-flow
+# enforcement only when every object in it is, and Debian's C start files
+# (Scrt1.o, crti.o) are not, though -fcf-protection gives all our code its
+# landing pads; every Debian 12 binary, /usr/bin/ls too, fails that one
+# check for the same reason (and on Debian 13 as well). The build's flags
+# are checked above instead.
+hardening_options=(--nocfprotection)
+# Debian 13's hardening-check also asks for branch protection (BTI and PAC),
+# which only ARM64 has: on any other architecture no binary can have it.
+if [[ "$(dpkg --print-architecture)" != arm64 \
+      && "$(hardening-check --help 2>&1 || true)" == *--nobranchprotection* ]]; then
+  hardening_options+=(--nobranchprotection)
+fi
+out="$(hardening-check "${hardening_options[@]}" "${elf_files[@]}" 2>&1)" \
+  || fail "hardening-check: $out"
 echo "hardening-check passes on ${elf_files[*]#"$deb_tree"}"
 # Each package's copyright file is machine-readable, our files under the
 # MIT licence; the system's Python has apt's python3-debian.
@@ -420,7 +471,6 @@ for path in sys.argv[1:]:
 PY
 )" || fail "copyright: $out"
 echo "copyright files parse, our files under the MIT licence"
-validate_appstream "$deb_tree"
 
 # check_depends DEB FILE...: every library the files link directly must come
 # from a package that DEB's Depends names.
@@ -445,7 +495,9 @@ check_depends() {
   depends_of_deb="$declared"
 }
 check_depends "$deb" "$staged"/bin/*
-[[ "$depends_of_deb" == *" libpng16-16 "* ]] || fail "Depends lacks libpng16-16"
+# libpng's run-time package is libpng16-16 on Debian 12, libpng16-16t64 on
+# Debian 13: dpkg-shlibdeps names the one of the release it builds on.
+[[ "$depends_of_deb" == *" libpng16-16"* ]] || fail "Depends lacks libpng"
 # What apt installs with the programs alone, all the way down: no window
 # toolkit and no X11.
 pulled="$(apt-cache depends --recurse --no-recommends --no-suggests \
