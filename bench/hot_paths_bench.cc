@@ -1,8 +1,9 @@
 // Micro-benchmarks of the converters' hot paths, on the benchmark's own
 // sheets: reading cell pixels, cell analysis and encoding, the tile writer,
-// byte-column encoding and byte-pair formatting. PNG decoding of the same
-// sheet is measured alongside for scale. Rates are per pixel (items) or per
-// output byte (bytes).
+// byte-column encoding and byte-pair formatting; and of the checker's
+// repair: the search of one cell's pair and the repair of a sheet. PNG
+// decoding of the same sheet is measured alongside for scale. Rates are per
+// pixel (items) or per output byte (bytes).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "bench/sheets.h"
+#include "check/report.h"
+#include "check/tile_check.h"
+#include "check/tile_repair.h"
 #include "common/data_line.h"
 #include "common/output_file.h"
 #include "common/platform.h"
@@ -232,5 +236,53 @@ void BM_DecodeTileSheet(benchmark::State& state) {
 BENCHMARK(BM_DecodeTileSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The search of the pair a cell keeps, on cells of the given number of
+// colours from the anti-aliased sheet (3 to 12) or the noise sheet (64).
+void BM_PairSearch(benchmark::State& state) {
+  const int colours = static_cast<int>(state.range(0));
+  const bench::Sheet sheet = colours == 64
+                                 ? bench::NoiseTileSheet(256, 256)
+                                 : bench::AntiAliasedTileSheet(1024, 1024);
+  common::Image image;
+  bench::ToImage(sheet, &image);
+  std::vector<tiles::ColourTally> cells;
+  tiles::RunCellPass(image, nullptr, [&](const tiles::CellVisit& cell) {
+    if (static_cast<int>(cell.colours.size()) == colours) {
+      cells.push_back(cell.colours);
+    }
+    return cells.size() < 1000;
+  });
+  if (cells.empty()) {
+    state.SkipWithError("no cell of that many colours");
+    return;
+  }
+  check::PairSearch search;
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(search.Find(cells[next]));
+    next = (next + 1) % cells.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PairSearch)->Arg(3)->Arg(6)->Arg(12)->Arg(64);
+
+// The repair of a 2048 x 2048 sheet of an anti-aliased edge in every cell,
+// after its check: the search and the repaired pixels, into a copy.
+void BM_RepairTiles(benchmark::State& state) {
+  common::Image image;
+  bench::ToImage(bench::AntiAliasedTileSheet(kTileSide, kTileSide), &image);
+  check::Report report;
+  check::CheckTiles(image, &report, nullptr);
+  common::Image repaired;
+  repaired.CopyFrom(image);
+  std::vector<check::Repair> repairs;
+  for (auto _ : state) {
+    repairs.clear();
+    check::RepairTiles(image, report, &repaired, &repairs);
+  }
+  state.SetItemsProcessed(state.iterations() * Pixels(image));
+}
+BENCHMARK(BM_RepairTiles)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,7 +3,9 @@
 // PNG, a sprite sheet of the most sprites an image holds, a tile and a
 // sprite sheet of one screen, 256 x 192, and the random sheets: 4096 x 4096
 // tiles of two random colours a cell and 256 x 16384 random sprites, each as
-// RGB, palette and interlaced RGB. The same pixels on every run.
+// RGB, palette and interlaced RGB, and the sheets of the repair, 4096 x 4096
+// tiles of an anti-aliased edge in every cell and of 64 colours in every
+// cell. The same pixels on every run.
 #include <cstdio>
 #include <string>
 
@@ -53,5 +55,11 @@ int main(int argc, char** argv) {
                 bench::ScreenColours());
   WriteEachKind(folder + "/random-sprites", bench::SpriteSheet(16384),
                 bench::SpriteColours());
+  // The repair's sheets: an anti-aliased edge in every cell, and the worst
+  // case, 64 colours in every cell.
+  Write(folder + "/antialiased-tiles.png",
+        bench::RgbLayout(bench::AntiAliasedTileSheet(4096, 4096), false));
+  Write(folder + "/noise-tiles.png",
+        bench::RgbLayout(bench::NoiseTileSheet(4096, 4096), false));
   return 0;
 }

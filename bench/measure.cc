@@ -1,14 +1,10 @@
 // Times a converter as a whole process against two baselines: a bare libpng
-// decode of the sheet (the floor) and the project's own loader alone. Runs
-// the three on one sheet in rounds (floor, loader, converter) and prints wall
-// and CPU times (median, min, max), the paired CPU ratios, the peak resident
-// memory of each against the memory aim, and the load average before and
-// after. Each program's console goes to /dev/null.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// decode of the sheet (the floor) and the project's own loader alone, or a
+// baseline program on a sheet of its own (--baseline-sheet). Runs the three
+// in rounds (floor, baseline, program) and prints wall and CPU times
+// (median, min, max), the paired CPU ratios, the peak resident memory of
+// each against the memory aim, and the load average before and after. Each
+// program's console goes to /dev/null.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,70 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_run.h"
+
 namespace {
 
-struct Run {
-  double wall_ms;
-  double cpu_ms;
-  long peak_kib;
-};
+using Run = bench::ProcessRun;
 
 struct Summary {
   double median, min, max;
 };
 
-double Seconds(const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; }
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-// Runs the command with stdin, stdout and stderr on /dev/null; exits the
-// whole measurement when it cannot start or does not end with status 0.
-Run RunOnce(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) {
-    argv.push_back(const_cast<char*>(word.c_str()));
-  }
-  argv.push_back(nullptr);
-  double start = Now();
-  pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("fork");
-    std::exit(1);
-  }
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) {
-    std::perror("wait4");
-    std::exit(1);
-  }
-  double end = Now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s did not complete (status %d)\n", argv[0], status);
-    std::exit(1);
-  }
-  return {(end - start) * 1e3,
-          (Seconds(usage.ru_utime) + Seconds(usage.ru_stime)) * 1e3,
-          usage.ru_maxrss};
-}
-
 Summary Summarise(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  double median =
-      n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return {median, values.front(), values.back()};
+  return {bench::Median(values), values.front(), values.back()};
 }
 
 std::vector<double> Field(const std::vector<Run>& runs, double Run::*field) {
@@ -156,26 +101,36 @@ Paired PairedCpu(const std::vector<Run>& a, const std::vector<Run>& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The paired CPU ratio to the floor the program aims to stay within.
+  // The paired CPU ratio to the floor (or to a baseline on a sheet of its
+  // own) the program aims to stay within.
   double aim = 1.2;
   double store = -1;
+  std::string baseline_sheet;  // the baseline's own sheet, if any
   while (argc > 2 && (std::string(argv[1]) == "--aim" ||
-                      std::string(argv[1]) == "--store")) {
-    (std::string(argv[1]) == "--aim" ? aim : store) = std::atof(argv[2]);
+                      std::string(argv[1]) == "--store" ||
+                      std::string(argv[1]) == "--baseline-sheet")) {
+    const std::string option = argv[1];
+    if (option == "--baseline-sheet") {
+      baseline_sheet = argv[2];
+    } else {
+      (option == "--aim" ? aim : store) = std::atof(argv[2]);
+    }
     argv += 2;
     argc -= 2;
   }
   if (argc < 6) {
     std::fprintf(stderr,
-                 "Usage: measure [--aim RATIO] [--store BYTES] RUNS SHEET "
-                 "FLOOR BASELINE PROGRAM [WORD...]\n"
+                 "Usage: measure [--aim RATIO] [--store BYTES] "
+                 "[--baseline-sheet SHEET] RUNS SHEET FLOOR BASELINE PROGRAM "
+                 "[WORD...]\n"
                  "  (the sheet follows PROGRAM, or replaces a WORD {})\n");
     return 2;
   }
   int runs = std::atoi(argv[1]);
   std::string sheet = argv[2];
   std::vector<std::string> floor_program = {argv[3], sheet};
-  std::vector<std::string> baseline = {argv[4], sheet};
+  std::vector<std::string> baseline = {
+      argv[4], baseline_sheet.empty() ? sheet : baseline_sheet};
   // The sheet follows the program, or stands where "{}" does among its
   // words ("sheetcheck tiles {}").
   std::vector<std::string> program = {argv[5]};
@@ -196,15 +151,15 @@ int main(int argc, char** argv) {
 
   const std::string load_before = LoadAverage();
   // One untimed run each puts the files and programs in the page cache.
-  RunOnce(floor_program);
-  RunOnce(baseline);
-  RunOnce(program);
+  bench::RunProcessOnce(floor_program);
+  bench::RunProcessOnce(baseline);
+  bench::RunProcessOnce(program);
   std::vector<Run> floor_runs, base_runs, program_runs;
   for (int i = 0; i < runs; ++i) {
     // Rounds spread the machine's changing load over all three.
-    floor_runs.push_back(RunOnce(floor_program));
-    base_runs.push_back(RunOnce(baseline));
-    program_runs.push_back(RunOnce(program));
+    floor_runs.push_back(bench::RunProcessOnce(floor_program));
+    base_runs.push_back(bench::RunProcessOnce(baseline));
+    program_runs.push_back(bench::RunProcessOnce(program));
   }
 
   const std::string floor_name = BaseName(floor_program[0]);
@@ -222,14 +177,20 @@ int main(int argc, char** argv) {
   Paired to_floor = PairedCpu(program_runs, floor_runs);
   Paired to_base = PairedCpu(program_runs, base_runs);
   Paired base_to_floor = PairedCpu(base_runs, floor_runs);
-  std::printf(
-      "  paired cpu   %s / %s %.3f (quartiles %.3f to %.3f; aim <= %.2f: "
-      "%s)\n",
-      name.c_str(), floor_name.c_str(), to_floor.median, to_floor.lower,
-      to_floor.upper, aim, to_floor.median <= aim ? "met" : "NOT met");
-  std::printf("               %s / %s %.3f (quartiles %.3f to %.3f)\n",
+  // The aim is to the floor, or to a baseline run on a sheet of its own.
+  const bool aim_to_base = !baseline_sheet.empty();
+  auto verdict = [aim](const Paired& p) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "; aim <= %.2f: %s", aim,
+                  p.median <= aim ? "met" : "NOT met");
+    return std::string(text);
+  };
+  std::printf("  paired cpu   %s / %s %.3f (quartiles %.3f to %.3f%s)\n",
+              name.c_str(), floor_name.c_str(), to_floor.median, to_floor.lower,
+              to_floor.upper, aim_to_base ? "" : verdict(to_floor).c_str());
+  std::printf("               %s / %s %.3f (quartiles %.3f to %.3f%s)\n",
               name.c_str(), base_name.c_str(), to_base.median, to_base.lower,
-              to_base.upper);
+              to_base.upper, aim_to_base ? verdict(to_base).c_str() : "");
   std::printf("               %s / %s %.3f (quartiles %.3f to %.3f)\n",
               base_name.c_str(), floor_name.c_str(), base_to_floor.median,
               base_to_floor.lower, base_to_floor.upper);

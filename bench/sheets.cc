@@ -50,15 +50,21 @@ const std::vector<Colour>& ScreenColours() {
 
 namespace {
 
+// A sheet of width x height black pixels.
+Sheet BlankSheet(int width, int height) {
+  Sheet sheet;
+  sheet.width = width;
+  sheet.height = height;
+  sheet.pixels.resize(static_cast<size_t>(width) * height);
+  return sheet;
+}
+
 // A tile sheet of screen colours, one or two in every 8 x 8 cell; with
 // every_cell_two, two in every cell.
 Sheet CellSheet(int width, int height, uint64_t seed, bool every_cell_two) {
   const std::vector<Colour>& colours = ScreenColours();
   const int n = static_cast<int>(colours.size());
-  Sheet sheet;
-  sheet.width = width;
-  sheet.height = height;
-  sheet.pixels.resize(static_cast<size_t>(width) * height);
+  Sheet sheet = BlankSheet(width, height);
   Random random(seed + static_cast<uint64_t>(width) +
                 (static_cast<uint64_t>(height - width) << 32));
   for (int cy = 0; cy < height / 8; ++cy) {
@@ -92,6 +98,95 @@ Sheet TileSheet(int width, int height) {
 
 Sheet RandomTileSheet(int width, int height) {
   return CellSheet(width, height, 0x2A4D0Au, true);
+}
+
+namespace {
+
+// a and b mixed: b's share is weight sixteenths, rounded.
+Colour Blend(Colour a, Colour b, int weight) {
+  auto mix = [weight](int x, int y) {
+    return (x * (16 - weight) + y * weight + 8) / 16;
+  };
+  return common::ColourFrom(mix(common::RedOf(a), common::RedOf(b)),
+                            mix(common::GreenOf(a), common::GreenOf(b)),
+                            mix(common::BlueOf(a), common::BlueOf(b)));
+}
+
+// Draws one cell of an anti-aliased edge at (left, top) of the sheet: two
+// different screen colours on either side of a random line, each pixel the
+// blend of its 4 x 4 points. Returns the number of its colours.
+int DrawEdgeCell(Random* random, int left, int top, Sheet* sheet) {
+  const std::vector<Colour>& colours = ScreenColours();
+  const int n = static_cast<int>(colours.size());
+  const int first = random->Below(n);
+  const Colour a = colours[first];
+  const Colour b = colours[(first + 1 + random->Below(n - 1)) % n];
+  // The line: points (x, y) in eighths of a pixel with dx * x + dy * y =
+  // offset, through the cell.
+  const int dx = random->Below(33) - 16;
+  const int dy = random->Below(33) - 16;
+  const int offset = (dx * 32 + dy * 32) + (random->Below(33) - 16) * 8;
+  std::vector<Colour> seen;
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      int weight = 0;
+      for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+          weight +=
+              dx * (8 * c + 2 * i + 1) + dy * (8 * r + 2 * j + 1) > offset;
+        }
+      }
+      const Colour pixel = Blend(a, b, weight);
+      sheet->pixels[static_cast<size_t>(top + r) * sheet->width + left + c] =
+          pixel;
+      bool met = false;
+      for (Colour s : seen) met |= s == pixel;
+      if (!met) seen.push_back(pixel);
+    }
+  }
+  return static_cast<int>(seen.size());
+}
+
+}  // namespace
+
+Sheet AntiAliasedTileSheet(int width, int height) {
+  Sheet sheet = BlankSheet(width, height);
+  Random random(0xA17A5ED + static_cast<uint64_t>(width) * height);
+  for (int top = 0; top + 8 <= height; top += 8) {
+    for (int left = 0; left + 8 <= width; left += 8) {
+      // Another line until the edge crosses the cell as wanted.
+      int colours = 0;
+      do {
+        colours = DrawEdgeCell(&random, left, top, &sheet);
+      } while (colours < 3 || colours > 12);
+    }
+  }
+  return sheet;
+}
+
+Sheet NoiseTileSheet(int width, int height) {
+  Sheet sheet = BlankSheet(width, height);
+  Random random(0x5E1F0153 + static_cast<uint64_t>(width) * height);
+  for (int top = 0; top + 8 <= height; top += 8) {
+    for (int left = 0; left + 8 <= width; left += 8) {
+      const int base[3] = {random.Below(192), random.Below(192),
+                           random.Below(192)};
+      std::vector<Colour> seen;
+      while (seen.size() < 64) {
+        int c[3];
+        for (int k = 0; k < 3; ++k) c[k] = base[k] + random.Below(64);
+        const Colour pixel = common::ColourFrom(c[0], c[1], c[2]);
+        bool met = false;
+        for (Colour s : seen) met |= s == pixel;
+        if (!met) seen.push_back(pixel);
+      }
+      for (int p = 0; p < 64; ++p) {
+        sheet.pixels[static_cast<size_t>(top + p / 8) * width + left + p % 8] =
+            seen[p];
+      }
+    }
+  }
+  return sheet;
 }
 
 const std::vector<Colour>& SpriteColours() {

@@ -32,6 +32,17 @@ Sheet TileSheet(int width, int height);
 // in a random pattern.
 Sheet RandomTileSheet(int width, int height);
 
+// A width x height tile sheet (both multiples of 8) whose every 8 x 8 cell
+// holds an anti-aliased edge: two screen colours on either side of a
+// straight line through the cell, the pixels it crosses blended from the
+// 16 points of each, so that every cell holds 3 to 12 colours.
+Sheet AntiAliasedTileSheet(int width, int height);
+
+// A width x height tile sheet (both multiples of 8) whose every cell holds
+// 64 colours: the repair's worst case. Each cell is noise around a colour of
+// its own, every pixel of it different.
+Sheet NoiseTileSheet(int width, int height);
+
 // The tallest sheet of whole 16-row sprites with a marker row between each
 // two (1927 sprites): an image is at most 32767 rows high.
 constexpr int kTallestSpriteSheet = (common::kMaxImageSide + 1) / 17 * 17 - 1;

@@ -15,7 +15,9 @@ namespace {
 
 constexpr char kFooter[] =
     "Exit status: 0 when the sheet converts (warnings alone), 1 when it has\n"
-    "errors or cannot be loaded, 2 for a wrong parameter.";
+    "errors or cannot be loaded, 2 for a wrong parameter. With --fix: 0 when\n"
+    "the repaired sheet was written, 1 when the sheet cannot be loaded or the\n"
+    "repaired sheet cannot be written.";
 
 // The options both kinds of sheet take.
 void AddSheetOptions(CLI::App* command, CheckRequest* request,
@@ -28,6 +30,11 @@ void AddSheetOptions(CLI::App* command, CheckRequest* request,
                    "the converters' flags, any case: /HIGH /LENGTH /CUTUP "
                    "/CUTRIGHT /ANDOR")
       ->type_name("FLAG");
+  command
+      ->add_option("--fix", request->fix,
+                   "also write the sheet repaired with the least change that "
+                   "makes it convert; the sheet itself stays as it is")
+      ->type_name("OUT.png");
   command
       ->add_option("--picture", request->picture,
                    "write a picture of the sheet with every problem marked")

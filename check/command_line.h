@@ -1,6 +1,8 @@
 // The checker's command line:
-//   sheetcheck tiles SHEET.png [flags] [--picture OUT.png] [--json]
-//   sheetcheck sprites SHEET.png [flags] [--picture OUT.png] [--json]
+//   sheetcheck tiles SHEET.png [flags] [--fix OUT.png] [--picture OUT.png]
+//              [--json]
+//   sheetcheck sprites SHEET.png [flags] [--fix OUT.png] [--picture OUT.png]
+//              [--json]
 //   sheetcheck --help | --version
 // where flags are the converters' five, in any case.
 #ifndef CHECK_COMMAND_LINE_H_
@@ -20,6 +22,7 @@ struct CheckRequest {
   std::string sheet;
   common::RunOptions options;  // tile sheets accept them and ignore them
   std::string picture;         // empty: no picture
+  std::string fix;             // the repaired sheet's path; empty: no repair
   bool json = false;
 };
 

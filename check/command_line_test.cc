@@ -69,6 +69,13 @@ TEST(CheckCommandLine, Requests) {
        true,
        false},
       // Tile sheets take the flags as cellhew does, and ignore them.
+      {{"sprites", "a.png", "--fix", "b.png", "/CUTRIGHT"},
+       SheetKind::kSprites,
+       "a.png",
+       "",
+       false,
+       true,
+       false},
       {{"tiles", "a.png", "/HIGH"},
        SheetKind::kTiles,
        "a.png",
@@ -97,6 +104,9 @@ TEST(CheckCommandLine, Requests) {
     EXPECT_EQ(parsed.out + parsed.err, "");
   }
   EXPECT_TRUE(Parse({"sprites", "s.png", "/high"}).request.options.high);
+  EXPECT_EQ(Parse({"sprites", "a.png", "--fix", "b.png"}).request.fix, "b.png");
+  EXPECT_EQ(Parse({"tiles", "a.png", "--fix=b.png"}).request.fix, "b.png");
+  EXPECT_EQ(Parse({"tiles", "a.png"}).request.fix, "");
 }
 
 TEST(CheckCommandLine, WrongParameters) {
@@ -106,6 +116,7 @@ TEST(CheckCommandLine, WrongParameters) {
       {"tile", "a.png"},
       {"tiles"},
       {"tiles", "a.png", "--picture"},
+      {"tiles", "a.png", "--fix"},
       {"tiles", "a.png", "--pictures", "p.png"},
       {"tiles", "a.png", "--json=maybe"},
       {"sprites", "s.png", "/height"},
@@ -132,6 +143,7 @@ TEST(CheckCommandLine, HelpAndVersion) {
   Parsed sprites_help = Parse({"sprites", "--help"});
   EXPECT_EQ(sprites_help.outcome, ParseOutcome::kShown);
   EXPECT_NE(sprites_help.out.find("--picture"), std::string::npos);
+  EXPECT_NE(sprites_help.out.find("--fix"), std::string::npos);
   EXPECT_NE(sprites_help.out.find("/CUTRIGHT"), std::string::npos);
   Parsed version = Parse({"--version"});
   EXPECT_EQ(version.outcome, ParseOutcome::kShown);

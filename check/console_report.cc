@@ -1,5 +1,8 @@
 #include "check/console_report.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "common/image_loader.h"
@@ -13,27 +16,64 @@ namespace check {
 using common::Colour;
 using tiles::kCellSide;
 
-std::string RgbText(Colour colour) {
+namespace {
+
+// Appends "#RRGGBB" to *text.
+void AppendRgb(Colour colour, std::string* text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   const int components[] = {common::RedOf(colour), common::GreenOf(colour),
                             common::BlueOf(colour)};
-  std::string text = "#";
+  text->push_back('#');
   for (int value : components) {
-    text.push_back(kDigits[value >> 4]);
-    text.push_back(kDigits[value & 15]);
+    text->push_back(kDigits[value >> 4]);
+    text->push_back(kDigits[value & 15]);
   }
+}
+
+}  // namespace
+
+std::string RgbText(Colour colour) {
+  std::string text;
+  AppendRgb(colour, &text);
   return text;
+}
+
+std::string Counted(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 namespace {
 
+// The pieces of a line are appended to it in place: a sheet of
+// anti-aliased cells has a line for each of them, and for each repair.
+void AppendNumber(long long n, std::string* text) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + 24, n);
+  text->append(digits, end.ptr);
+}
+
+void AppendSpan(int first, int last, std::string* text) {
+  AppendNumber(first, text);
+  if (first == last) return;
+  text->push_back('-');
+  AppendNumber(last, text);
+}
+
 std::string Span(int first, int last) {
-  return first == last ? std::to_string(first)
-                       : std::to_string(first) + "-" + std::to_string(last);
+  std::string text;
+  AppendSpan(first, last, &text);
+  return text;
+}
+
+void AppendPixels(long long n, std::string* text) {
+  AppendNumber(n, text);
+  *text += n == 1 ? " pixel" : " pixels";
 }
 
 std::string Pixels(long long n) {
-  return std::to_string(n) + (n == 1 ? " pixel" : " pixels");
+  std::string text;
+  AppendPixels(n, &text);
+  return text;
 }
 
 // "x 40-47, y 16-23 (cell row 2, column 5)", plural where it spans more.
@@ -49,22 +89,47 @@ std::string Place(int x, int y, int width, int height) {
 }
 
 // "cell row 2, column 5 (x 40-47, y 16-23)" for a run of cells in a row.
-std::string CellPlace(int x, int y, int width, int height) {
+void AppendCellPlace(int x, int y, int width, int height, std::string* text) {
   const int first = x / kCellSide;
   const int last = (x + width - 1) / kCellSide;
-  return std::string(first == last ? "cell" : "cells") + " row " +
-         std::to_string(y / kCellSide) + ", column" +
-         (first == last ? " " : "s ") + Span(first, last) + " (x " +
-         Span(x, x + width - 1) + ", y " + Span(y, y + height - 1) + ")";
+  *text += first == last ? "cell row " : "cells row ";
+  AppendNumber(y / kCellSide, text);
+  *text += first == last ? ", column " : ", columns ";
+  AppendSpan(first, last, text);
+  *text += " (x ";
+  AppendSpan(x, x + width - 1, text);
+  *text += ", y ";
+  AppendSpan(y, y + height - 1, text);
+  text->push_back(')');
+}
+
+std::string CellPlace(int x, int y, int width, int height) {
+  std::string text;
+  AppendCellPlace(x, y, width, height, &text);
+  return text;
+}
+
+void AppendColourList(const ColourCount* colours, size_t n, std::string* text) {
+  for (size_t k = 0; k < n; ++k) {
+    if (k > 0) *text += ", ";
+    AppendRgb(colours[k].colour, text);
+    text->push_back(' ');
+    AppendPixels(colours[k].pixels, text);
+  }
 }
 
 std::string ColourList(const ColourCount* colours, size_t n) {
   std::string text;
-  for (size_t k = 0; k < n; ++k) {
-    if (k > 0) text += ", ";
-    text += RgbText(colours[k].colour) + " " + Pixels(colours[k].pixels);
-  }
+  AppendColourList(colours, n, &text);
   return text;
+}
+
+// A tile repair's largest change, ΔE to one decimal.
+void AppendChange(const Repair& repair, std::string* text) {
+  const long long tenths = std::llround(LargestChangeShown(repair) * 10);
+  AppendNumber(tenths / 10, text);
+  text->push_back('.');
+  text->push_back(static_cast<char>('0' + tenths % 10));
 }
 
 std::string ColourList(const Report& report, const Finding& finding) {
@@ -91,8 +156,12 @@ std::string OutsideTiles(int lines) {
                       "than one colour: they are not converted";
 }
 
+std::string SpritePrefix(int sprite) {
+  return "sprite " + std::to_string(sprite) + ", ";
+}
+
 std::string SpritePrefix(const Finding& finding) {
-  return "sprite " + std::to_string(finding.sprite) + ", ";
+  return SpritePrefix(finding.sprite);
 }
 
 // What keeps a colour in the marker column from being a marker.
@@ -117,30 +186,82 @@ std::string MissedThresholds(Colour c) {
   return text;
 }
 
+// The colours of a run of repaired sprite pixels, before and after, with
+// their pixel counts, the pair met first first.
+struct ColourChange {
+  Colour from;
+  Colour to;
+  int pixels;
+};
+std::vector<ColourChange> RunChanges(const common::Image& image,
+                                     const common::Image& repaired,
+                                     const Repair& run) {
+  std::vector<ColourChange> changes;
+  for (int x = run.x; x < run.x + run.width; ++x) {
+    const Colour from = image.PixelColour(x, run.y);
+    const Colour to = repaired.PixelColour(x, run.y);
+    auto same = [&](const ColourChange& c) {
+      return c.from == from && c.to == to;
+    };
+    auto change = std::find_if(changes.begin(), changes.end(), same);
+    if (change == changes.end()) {
+      changes.push_back({from, to, 1});
+    } else {
+      ++change->pixels;
+    }
+  }
+  return changes;
+}
+
+// Lines of runs along a row, of pixels of no class or repaired ones: the
+// first kListedRuns get a line each, the rest are summed up in one.
+class ListedRuns {
+ public:
+  // Whether a run of the pixels gets a line of its own; counted otherwise.
+  bool Listed(long long pixels) {
+    if (runs_++ < kListedRuns) return true;
+    unlistedPixels_ += pixels;
+    ++unlistedRuns_;
+    return false;
+  }
+
+  // "<prefix>N more pixels<what> in M more runs; --json lists every one",
+  // when some run had no line of its own.
+  void WriteRest(const char* prefix, const char* what,
+                 std::ostream& out) const {
+    if (unlistedRuns_ == 0) return;
+    out << prefix << unlistedPixels_ << " more "
+        << (unlistedPixels_ == 1 ? "pixel" : "pixels") << what << " in "
+        << unlistedRuns_ << " more " << (unlistedRuns_ == 1 ? "run" : "runs")
+        << "; --json lists every one\n";
+  }
+
+ private:
+  int runs_ = 0;
+  long long unlistedPixels_ = 0;
+  int unlistedRuns_ = 0;
+};
+
 class Writer {
  public:
   Writer(const Report& report, const common::Image& image,
-         std::string_view path, std::ostream& out)
-      : report_(report), image_(image), path_(path), out_(out) {}
+         const common::Image* repaired, std::string_view path,
+         std::ostream& out)
+      : report_(report),
+        image_(image),
+        repaired_(repaired),
+        path_(path),
+        out_(out) {}
 
   void Errors() {
-    int runs = 0;
-    long long unlisted_pixels = 0;
-    int unlisted_runs = 0;
+    ListedRuns runs;
     for (const Finding& error : report_.errors) {
-      if (error.problem == Problem::kColour && runs++ >= kListedRuns) {
-        unlisted_pixels += error.width;
-        ++unlisted_runs;
+      if (error.problem == Problem::kColour && !runs.Listed(error.width)) {
         continue;
       }
       Error(error);
     }
-    if (unlisted_runs > 0) {
-      out_ << "error: " << unlisted_pixels << " more "
-           << (unlisted_pixels == 1 ? "pixel" : "pixels") << " of no class in "
-           << unlisted_runs << " more " << (unlisted_runs == 1 ? "run" : "runs")
-           << "; --json lists every one\n";
-    }
+    runs.WriteRest("error: ", " of no class", out_);
   }
 
   void Warnings() {
@@ -152,6 +273,42 @@ class Writer {
         Warning(warnings[i]);
       }
     }
+  }
+
+  // The repairs, one line each (runs of sprite pixels up to kListedRuns),
+  // and the line that says how much was repaired, and where to.
+  void Repairs() {
+    if (report_.repairedSheet.empty()) return;
+    const bool tiles = report_.kind == SheetKind::kTiles;
+    ListedRuns runs;
+    for (const Repair& repair : report_.repairs) {
+      if (!tiles && !runs.Listed(repair.pixels)) continue;
+      if (tiles) {
+        line_ = "repair: ";
+        AppendCellPlace(repair.x, repair.y, repair.width, repair.height,
+                        &line_);
+        line_ += ": kept ";
+        AppendRgb(repair.kept[0], &line_);
+        line_ += " and ";
+        AppendRgb(repair.kept[1], &line_);
+        line_ += ", ";
+        AppendPixels(repair.pixels, &line_);
+        line_ += " changed, largest change ";
+        AppendChange(repair, &line_);
+        line_.push_back('\n');
+        out_ << line_;
+      } else {
+        RunRepair(repair);
+      }
+    }
+    runs.WriteRest("repair: ", "", out_);
+    const long long pixels = report_.RepairedPixels();
+    out_ << "repaired "
+         << (tiles ? Counted(static_cast<long long>(report_.repairs.size()),
+                             "cell", "cells") +
+                         " (" + Pixels(pixels) + ")"
+                   : Pixels(pixels))
+         << " into " << report_.repairedSheet << "\n";
   }
 
   void Summary() {
@@ -171,8 +328,14 @@ class Writer {
         out_ << common::DamagedDataLine(path_) << "\n";
         break;
       case Problem::kColours:
-        out_ << "error: " << CellPlace(e.x, e.y, e.width, e.height) << " has "
-             << e.colourCount << " colours: " << ColourList(report_, e) << "\n";
+        line_ = "error: ";
+        AppendCellPlace(e.x, e.y, e.width, e.height, &line_);
+        line_ += " has ";
+        AppendNumber(static_cast<long long>(e.colourCount), &line_);
+        line_ += " colours: ";
+        AppendColourList(report_.ColoursOf(e), e.colourCount, &line_);
+        line_.push_back('\n');
+        out_ << line_;
         break;
       case Problem::kColour: {
         const tiles::ColourTally colours = RunColours(image_, e);
@@ -242,6 +405,20 @@ class Writer {
     out_ << "\n";
   }
 
+  void RunRepair(const Repair& run) {
+    out_ << "repair: " << SpritePrefix(run.sprite)
+         << Place(run.x, run.y, run.width, 1) << ": ";
+    const std::vector<ColourChange> changes =
+        RunChanges(image_, *repaired_, run);
+    if (run.width > 1) out_ << Pixels(run.width) << ": ";
+    for (size_t k = 0; k < changes.size(); ++k) {
+      out_ << (k > 0 ? ", " : "") << RgbText(changes[k].from) << " to "
+           << RgbText(changes[k].to);
+      if (run.width > 1) out_ << " " << Pixels(changes[k].pixels);
+    }
+    out_ << "\n";
+  }
+
   // Transparent-pixel warnings of adjacent cells in one cell row as one
   // line, from warnings[first]; returns the index after the group.
   size_t TransparentCells(size_t first) {
@@ -274,17 +451,21 @@ class Writer {
 
   const Report& report_;
   const common::Image& image_;
+  const common::Image* repaired_;
   std::string_view path_;
   std::ostream& out_;
+  std::string line_;  // the line being built, its room kept for the next
 };
 
 }  // namespace
 
 void WriteConsoleReport(const Report& report, const common::Image& image,
-                        std::string_view sheet_path, std::ostream& out) {
-  Writer writer(report, image, sheet_path, out);
+                        std::string_view sheet_path, std::ostream& out,
+                        const common::Image* repaired) {
+  Writer writer(report, image, repaired, sheet_path, out);
   writer.Errors();
   writer.Warnings();
+  writer.Repairs();
   writer.Summary();
 }
 

@@ -13,17 +13,23 @@
 
 namespace check {
 
-// Runs of sprite pixels of no class listed one a line before the rest are
-// summed up in one line.
+// Runs of sprite pixels of no class, and runs of repaired ones, listed one a
+// line before the rest are summed up in one line.
 constexpr int kListedRuns = 100;
 
-// Writes every finding and the summary line. The image is the checked one;
-// runs of pixels of no class read their colours from it.
+// Writes every finding, the repairs of --fix and the summary line. The
+// image is the checked one; runs of pixels of no class read their colours
+// from it. Runs of repaired sprite pixels read what they became from the
+// repaired image, which must be given when the report has a repaired sheet.
 void WriteConsoleReport(const Report& report, const common::Image& image,
-                        std::string_view sheet_path, std::ostream& out);
+                        std::string_view sheet_path, std::ostream& out,
+                        const common::Image* repaired = nullptr);
 
 // "#RRGGBB", as paint programs show a colour.
 std::string RgbText(common::Colour colour);
+
+// "1 cell", "2 cells": the number and the word that goes with it.
+std::string Counted(long long n, const char* one, const char* many);
 
 }  // namespace check
 

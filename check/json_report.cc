@@ -96,7 +96,8 @@ class ArrayWriter {
 }  // namespace
 
 void WriteJsonReport(const Report& report, const common::Image& image,
-                     std::string_view sheet_path, std::ostream& out) {
+                     std::string_view sheet_path, std::ostream& out,
+                     const common::Image* repaired) {
   Json head{{"sheet", std::string(sheet_path)},
             {"kind", KindName(report.kind)},
             {"width", report.width},
@@ -125,6 +126,29 @@ void WriteJsonReport(const Report& report, const common::Image& image,
     warnings.Add(Entry(report, warning));
   }
   warnings.End();
+  if (!report.repairedSheet.empty()) {
+    out << ",\"repairs\":";
+    ArrayWriter repairs(out);
+    for (const Repair& r : report.repairs) {
+      if (report.kind == SheetKind::kTiles) {
+        repairs.Add(Json{
+            {"cellRow", r.y / tiles::kCellSide},
+            {"cellColumn", r.x / tiles::kCellSide},
+            {"kept", Json::array({RgbText(r.kept[0]), RgbText(r.kept[1])})},
+            {"pixelsChanged", r.pixels},
+            {"largestChange", LargestChangeShown(r)}});
+        continue;
+      }
+      for (int x = r.x; x < r.x + r.width; ++x) {
+        repairs.Add(Json{{"x", x},
+                         {"y", r.y},
+                         {"sprite", r.sprite},
+                         {"from", RgbText(image.PixelColour(x, r.y))},
+                         {"to", RgbText(repaired->PixelColour(x, r.y))}});
+      }
+    }
+    repairs.End();
+  }
   out << "}\n";
 }
 

@@ -1,9 +1,15 @@
 // sheetcheck: lists and draws every problem of a tile or sprite sheet before
 // it is converted.
+#include <ios>
+
 #include "check/run_check.h"
 #include "common/platform.h"
 
 int main(int argc, char** argv) {
+  // The console's lines go through the C++ streams alone: where those are
+  // the standard ones, they need not wait on C's for each piece of a line,
+  // which on a sheet of many findings is most of the time spent writing.
+  std::ios::sync_with_stdio(false);
   return check::RunSheetcheck(common::ProgramParameters(argc, argv),
                               common::SystemWorld(), common::ConsoleOutput(),
                               common::ConsoleError());

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "check/console_report.h"
 #include "sprites/byte_column.h"
 #include "sprites/pixel_class.h"
+#include "sprites/sprite_pass.h"
 #include "tiles/attribute.h"
 #include "tiles/cell_analysis.h"
 
@@ -139,7 +141,9 @@ class SpritePixels {
     const int i = spriteOfRow_[y];
     if (i < 0) return RgbOf(colour);  // a marker row
     const sprites::SpriteExtent& e = report_.sprites[i];
-    if (x >= EncodedRight(e)) return Faded(RgbOf(colour));
+    if (x >= sprites::EncodedImageColumns(image_, e)) {
+      return Faded(RgbOf(colour));
+    }
     if (y - e.top < e.firstOutputRow) return Faded(Chequer(x, y));
     switch (sprites::ClassOf(colour)) {
       case sprites::PixelClass::kDark:
@@ -156,7 +160,8 @@ class SpritePixels {
   bool AnyFaded() const {
     for (const sprites::SpriteExtent& e : report_.sprites) {
       if (e.height > 0 &&
-          (EncodedRight(e) < image_.width() || e.firstOutputRow > 0)) {
+          (sprites::EncodedImageColumns(image_, e) < image_.width() ||
+           e.firstOutputRow > 0)) {
         return true;
       }
     }
@@ -164,10 +169,6 @@ class SpritePixels {
   }
 
  private:
-  int EncodedRight(const sprites::SpriteExtent& e) const {
-    return std::min(e.byteColumns() * sprites::kPixelsPerByte, image_.width());
-  }
-
   const Report& report_;
   const Image& image_;
   std::vector<int> spriteOfRow_;
@@ -224,10 +225,6 @@ MarkStyle StyleOf(Problem problem) {
   }
 }
 
-std::string Counted(long long n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::vector<LegendLine> Legend(const Report& report, bool any_faded) {
   std::vector<LegendLine> lines;
   lines.push_back({Swatch::kNone, 0,
@@ -257,6 +254,16 @@ std::vector<LegendLine> Legend(const Report& report, bool any_faded) {
     lines.push_back(
         {style.swatch, style.rgb,
          std::string(style.text) + " (" + std::to_string(count) + ")"});
+  }
+  if (!report.repairs.empty()) {
+    const bool tiles = report.kind == SheetKind::kTiles;
+    const long long count = tiles
+                                ? static_cast<long long>(report.repairs.size())
+                                : report.RepairedPixels();
+    lines.push_back({Swatch::kFrame, kRepairMark,
+                     std::string(tiles ? "repaired cells, two colours kept"
+                                       : "repaired pixels, given a class") +
+                         " (" + std::to_string(count) + ")"});
   }
   if (report.kind == SheetKind::kSprites) {
     lines.push_back(
@@ -363,6 +370,19 @@ class Painter {
     for (const Finding& e : report.errors) {
       if (e.problem == Problem::kColours) FrameOnEdge(e, kErrorMark);
       if (e.problem == Problem::kColour) FrameAround(e, kErrorMark);
+    }
+    // Repairs where the errors they mended would be marked.
+    for (const Repair& r : report.repairs) {
+      Finding area{Problem::kColour};
+      area.x = r.x;
+      area.y = r.y;
+      area.width = r.width;
+      area.height = r.height;
+      if (report.kind == SheetKind::kTiles) {
+        FrameOnEdge(area, kRepairMark);
+      } else {
+        FrameAround(area, kRepairMark);
+      }
     }
   }
 

@@ -16,6 +16,7 @@ constexpr Rgb kBrightnessMark = 0xFFE000;   // frame
 constexpr Rgb kTransparentMark = 0x00E5FF;  // frame
 constexpr Rgb kNearMarkerMark = 0xFF40FF;   // frame
 constexpr Rgb kLostMark = 0xFF8C00;         // hatching: never converted
+constexpr Rgb kRepairMark = 0x3CE03C;       // frame: repaired by --fix
 constexpr Rgb kPictureBackground = 0x303030;
 
 // Where the sheet lies in the picture: sheet pixel (x, y) covers the
@@ -49,6 +50,8 @@ Rect MapToPicture(const PictureLayout& layout, int x, int y, int width,
 // Sprite sheets: dark pixels black, light ones white, empty ones over a
 // chequered background, pixels of no class as the sheet has them; marker
 // rows as the sheet has them; pixels never encoded faded.
+// The repairs of the report, if any, are marked too: draw the repaired
+// image with the report of its own check, the repairs added.
 Canvas DrawPicture(const Report& report, const common::Image& image,
                    const tiles::CellTables* tables);
 

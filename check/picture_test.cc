@@ -8,8 +8,10 @@
 
 #include "check/png_writer.h"
 #include "check/sprite_check.h"
+#include "check/sprite_repair.h"
 #include "check/test_sheet.h"
 #include "check/tile_check.h"
+#include "check/tile_repair.h"
 #include "common/png_decoder.h"
 #include "sprites/test_sheets.h"
 #include "tiles/cell_analysis.h"
@@ -128,6 +130,42 @@ TEST(Picture, SpriteSheetOverAChequerWithMarkerRowsKept) {
     hatched |= drawn.At(x, lost.y + 2) == kLostMark;
   }
   EXPECT_TRUE(hatched);
+}
+
+TEST(Picture, RepairsFramedInAColourOfTheirOwn) {
+  // A cell of three colours and a sprite pixel of no class, repaired, and
+  // drawn as the repaired sheet with its own check's report.
+  TestSheet sheet(16, 16, 0);
+  sheet.At(1, 1) = 0xFFFFFF;
+  sheet.At(2, 2) = 0x00FFFF;
+  for (SheetKind kind : {SheetKind::kTiles, SheetKind::kSprites}) {
+    SCOPED_TRACE(KindName(kind));
+    common::Image image;
+    sheet.Decode(&image);
+    common::Image repaired;
+    ASSERT_TRUE(repaired.CopyFrom(image));
+    Report report;
+    const tiles::CellGrid grid = tiles::CellGridOf(image);
+    tiles::CellTables tables(grid.cellsAcross, grid.cellsDown);
+    if (kind == SheetKind::kTiles) {
+      Report before;
+      CheckTiles(image, &before, nullptr);
+      RepairTiles(image, before, &repaired, &report.repairs);
+      CheckTiles(repaired, &report, &tables);
+    } else {
+      RepairSprites(image, {}, &repaired, &report.repairs);
+      CheckSprites(repaired, {}, &report);
+    }
+    ASSERT_TRUE(report.errors.empty());
+    ASSERT_FALSE(report.repairs.empty());
+    Drawn drawn;
+    DrawAndDecode(report, repaired, &tables, &drawn);
+    const Repair& first = report.repairs[0];
+    const Rect r =
+        MapToPicture(drawn.layout, first.x, first.y, first.width, first.height);
+    const int outside = kind == SheetKind::kTiles ? 0 : drawn.layout.frame;
+    EXPECT_EQ(drawn.At(r.x - outside, r.y + r.height / 2), kRepairMark);
+  }
 }
 
 TEST(Picture, ScaleKeepsCellsVisibleAndBigSheetsBounded) {

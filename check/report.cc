@@ -1,5 +1,7 @@
 #include "check/report.h"
 
+#include <cmath>
+
 namespace check {
 
 std::string_view KindName(SheetKind kind) {
@@ -63,6 +65,16 @@ long long Report::ErrorCount() const {
     count += error.problem == Problem::kColour ? error.width : 1;
   }
   return count;
+}
+
+double LargestChangeShown(const Repair& repair) {
+  return std::round(repair.largestChange * 10) / 10;
+}
+
+long long Report::RepairedPixels() const {
+  long long pixels = 0;
+  for (const Repair& repair : repairs) pixels += repair.pixels;
+  return pixels;
 }
 
 }  // namespace check

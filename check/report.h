@@ -61,6 +61,26 @@ struct Finding {
   size_t colourCount = 0;
 };
 
+// One repair of --fix: a tile cell brought down to two of its colours, or a
+// run of sprite pixels along row y given a class. A run's colours are read
+// from the sheet (before) and the repaired sheet (after).
+struct Repair {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int sprite = -1;  // the sprite's index, in sprite sheets
+  int pixels = 0;   // pixels changed
+  // Tile cells: the two colours kept, the one met first first, and the
+  // largest colour difference (ΔE) of a changed pixel.
+  common::Colour kept[2] = {0, 0};
+  double largestChange = 0;
+};
+
+// A tile repair's largest change as the reports give it: ΔE to one
+// decimal.
+double LargestChangeShown(const Repair& repair);
+
 struct Report {
   SheetKind kind = SheetKind::kTiles;
   int width = 0;
@@ -72,6 +92,10 @@ struct Report {
   std::vector<sprites::SpriteExtent> sprites;
   // Why the image could not be loaded, with a kNotLoaded error.
   std::string notLoadedReason;
+  // What --fix changed, in the order of the errors it mends, and where the
+  // repaired sheet was written (empty: no repaired sheet).
+  std::vector<Repair> repairs;
+  std::string repairedSheet;
 
   // Adds the finding to errors or warnings by its problem, with the given
   // colours (none by default).
@@ -84,6 +108,7 @@ struct Report {
   // One for each cell or each pixel in error: the entries of the JSON
   // report's "errors". A run of pixels counts each pixel.
   long long ErrorCount() const;
+  long long RepairedPixels() const;
   long long WarningCount() const {
     return static_cast<long long>(warnings.size());
   }

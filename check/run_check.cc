@@ -6,8 +6,11 @@
 #include "check/json_report.h"
 #include "check/picture.h"
 #include "check/png_writer.h"
+#include "check/sheet_format.h"
 #include "check/sprite_check.h"
+#include "check/sprite_repair.h"
 #include "check/tile_check.h"
+#include "check/tile_repair.h"
 #include "common/image_loader.h"
 #include "tiles/cell_analysis.h"
 
@@ -28,15 +31,86 @@ common::Status WriteWholeFile(const common::World& world,
   return written && closed ? common::Status::kOk : common::Status::kWriteFailed;
 }
 
+// Checks the image as the request's kind into *report; a tile sheet's cells
+// are also encoded into *tables when a picture is asked for.
+void CheckSheet(const CheckRequest& request, const common::Image& image,
+                Report* report, std::unique_ptr<tiles::CellTables>* tables) {
+  report->kind = request.kind;
+  if (request.kind == SheetKind::kSprites) {
+    CheckSprites(image, request.options, report);
+    return;
+  }
+  if (!request.picture.empty()) {
+    const tiles::CellGrid grid = tiles::CellGridOf(image);
+    *tables =
+        std::make_unique<tiles::CellTables>(grid.cellsAcross, grid.cellsDown);
+  }
+  CheckTiles(image, report, tables->get());
+}
+
+// Repairs the sheet into *repaired and writes it in the sheet's own format;
+// kOk, with the repairs and the path in *report, or, after a line on notes,
+// kCreateFailed (also when it would replace the sheet), kWriteFailed, or
+// kDamagedData for a sheet of damaged image data, which is not repaired.
+common::Status WriteRepairedSheet(const CheckRequest& request,
+                                  const common::Image& image,
+                                  common::Status loaded,
+                                  const common::PngFormat& format,
+                                  const common::World& world,
+                                  std::ostream& notes, common::Image* repaired,
+                                  Report* report) {
+  if (world.sameFile(world.context, request.fix, request.sheet)) {
+    notes << "Repaired sheet not written, it would replace the sheet: "
+          << request.fix << "\n";
+    return common::Status::kCreateFailed;
+  }
+  if (loaded == common::Status::kDamagedData) {
+    notes << "Repaired sheet not written, the image data is damaged: "
+          << request.fix << "\n";
+    return common::Status::kDamagedData;
+  }
+  std::vector<Repair> repairs;
+  std::string png;
+  common::Status written = common::Status::kWriteFailed;
+  if (repaired->CopyFrom(image)) {
+    if (request.kind == SheetKind::kTiles) {
+      RepairTiles(image, *report, repaired, &repairs);
+    } else {
+      RepairSprites(image, request.options, repaired, &repairs);
+    }
+    // A sprite pixel's alpha decides whether it is background; a tile
+    // pixel's alpha may follow its new colour's palette entry.
+    const bool keep_transparency = request.kind == SheetKind::kSprites;
+    if (EncodeSheetPng(*repaired,
+                       RepairedFormat(*repaired, format, keep_transparency),
+                       keep_transparency, &png)) {
+      written = WriteWholeFile(world, request.fix, png);
+    }
+  }
+  if (written != common::Status::kOk) {
+    notes << "Repaired sheet could not be written: " << request.fix << "\n";
+    return written;
+  }
+  report->repairs = std::move(repairs);
+  report->repairedSheet = request.fix;
+  return common::Status::kOk;
+}
+
 // Draws and writes the picture; after a line on notes when it is not
-// written, kCreateFailed (also when it would replace the sheet) or
-// kWriteFailed.
+// written, kCreateFailed (also when it would replace the sheet or the
+// repaired sheet) or kWriteFailed.
 common::Status WritePicture(const CheckRequest& request, const Report& report,
                             const common::Image& image,
                             const tiles::CellTables* tables,
                             const common::World& world, std::ostream& notes) {
   if (world.sameFile(world.context, request.picture, request.sheet)) {
     notes << "Picture not written, it would replace the sheet: "
+          << request.picture << "\n";
+    return common::Status::kCreateFailed;
+  }
+  if (!request.fix.empty() &&
+      world.sameFile(world.context, request.picture, request.fix)) {
+    notes << "Picture not written, it would replace the repaired sheet: "
           << request.picture << "\n";
     return common::Status::kCreateFailed;
   }
@@ -60,8 +134,9 @@ common::Status RunCheck(const CheckRequest& request, const common::World& world,
   Report report;
   report.kind = request.kind;
   common::Image image;
-  const common::Status loaded =
-      common::LoadImage(world, request.sheet, &image, &report.notLoadedReason);
+  common::PngFormat format;
+  const common::Status loaded = common::LoadImage(
+      world, request.sheet, &image, &report.notLoadedReason, &format);
   if (loaded == common::Status::kLoadFailed) {
     report.Add(Finding{Problem::kNotLoaded});
     if (request.json) {
@@ -76,29 +151,43 @@ common::Status RunCheck(const CheckRequest& request, const common::World& world,
   if (loaded == common::Status::kDamagedData) {
     report.Add(Finding{Problem::kDamagedData});
   }
-
   std::unique_ptr<tiles::CellTables> tables;
-  if (request.kind == SheetKind::kTiles) {
-    if (!request.picture.empty()) {
-      const tiles::CellGrid grid = tiles::CellGridOf(image);
-      tables =
-          std::make_unique<tiles::CellTables>(grid.cellsAcross, grid.cellsDown);
-    }
-    CheckTiles(image, &report, tables.get());
-  } else {
-    CheckSprites(image, request.options, &report);
-  }
+  CheckSheet(request, image, &report, &tables);
 
+  common::Image repaired;
+  common::Status fixed = common::Status::kOk;
+  if (!request.fix.empty()) {
+    fixed = WriteRepairedSheet(request, image, loaded, format, world, notes,
+                               &repaired, &report);
+  }
   common::Status pictured = common::Status::kOk;
   if (!request.picture.empty()) {
-    pictured = WritePicture(request, report, image, tables.get(), world, notes);
+    if (report.repairedSheet.empty()) {
+      pictured =
+          WritePicture(request, report, image, tables.get(), world, notes);
+    } else {
+      // The repaired sheet, with the warnings it still has and what was
+      // repaired.
+      Report after;
+      std::unique_ptr<tiles::CellTables> after_tables;
+      CheckSheet(request, repaired, &after, &after_tables);
+      after.repairs = report.repairs;
+      after.repairedSheet = report.repairedSheet;
+      pictured = WritePicture(request, after, repaired, after_tables.get(),
+                              world, notes);
+    }
   }
+  const common::Image* repairs_after =
+      report.repairedSheet.empty() ? nullptr : &repaired;
   if (request.json) {
-    WriteJsonReport(report, image, request.sheet, out);
+    WriteJsonReport(report, image, request.sheet, out, repairs_after);
   } else {
-    WriteConsoleReport(report, image, request.sheet, out);
+    WriteConsoleReport(report, image, request.sheet, out, repairs_after);
   }
   out.flush();
+  if (!request.fix.empty()) {
+    return fixed != common::Status::kOk ? fixed : pictured;
+  }
   if (!report.errors.empty()) return common::Status::kSheetErrors;
   return pictured;
 }

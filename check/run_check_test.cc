@@ -1,5 +1,6 @@
 // The checker's run in memory: files in a memory world, exit statuses, the load
-// failure lines, and the picture written, refused or failing.
+// failure lines, and the picture and the repaired sheet written, refused or
+// failing.
 #include "check/run_check.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,11 @@ class RunCheckTest : public testing::Test {
     world_.AddFile("warned.png", warned.Png());
     world_.AddFile("text.png", "no picture\n");
     world_.RefuseCreate("full/p.png");
+    // Dark, with a yellow pixel of no class and a transparent dark one.
+    TestSheet sprites(8, 8, 0);
+    sprites.At(3, 3) = 0x00FFFF;
+    sprites.AlphaAt(4, 4) = 0;
+    world_.AddFile("sprites.png", sprites.Png());
   }
 
   Ran Check(const std::vector<std::string>& parameters) {
@@ -125,6 +131,93 @@ TEST_F(RunCheckTest, Pictures) {
                               0),
             0u);
   EXPECT_EQ(*world_.File("good.png"), sheet);
+}
+
+TEST_F(RunCheckTest, Fix) {
+  Ran tiles = Check({"tiles", "bad.png", "--fix", "fixed.png"});
+  EXPECT_EQ(tiles.status, 0);
+  EXPECT_EQ(tiles.out,
+            "error: cell row 0, column 0 (x 0-7, y 0-7) has 3 colours: "
+            "#000000 62 pixels, #FFFFFF 1 pixel, #FF0000 1 pixel\n"
+            "repair: cell row 0, column 0 (x 0-7, y 0-7): kept #000000 and "
+            "#FF0000, 1 pixel changed, largest change 100.0\n"
+            "repaired 1 cell (1 pixel) into fixed.png\n"
+            "bad.png: 1 error, 0 warnings\n");
+  ASSERT_NE(world_.File("fixed.png"), nullptr);
+  EXPECT_EQ(Check({"tiles", "fixed.png"}).status, 0);
+  Ran tiles_json = Check({"tiles", "bad.png", "--fix", "fixed.png", "--json"});
+  EXPECT_EQ(tiles_json.out.substr(tiles_json.out.find("],\"repairs\"")),
+            "],\"repairs\":[\n{\"cellRow\":0,\"cellColumn\":0,\"kept\":["
+            "\"#000000\",\"#FF0000\"],\"pixelsChanged\":1,"
+            "\"largestChange\":100.0}\n]}\n");
+
+  Ran sprites = Check({"sprites", "sprites.png", "--fix", "s.png"});
+  EXPECT_EQ(sprites.status, 0);
+  EXPECT_EQ(sprites.out.substr(sprites.out.find("repair:")),
+            "repair: sprite 0, x 3, y 3 (cell row 0, column 0): #FFFF00 to "
+            "#FFFFFF\n"
+            "repair: sprite 0, x 4, y 4 (cell row 0, column 0): #000000 to "
+            "#FF0000\n"
+            "repaired 2 pixels into s.png\n"
+            "sprites.png: 1 error, 1 warning\n");
+  Ran sprites_json =
+      Check({"sprites", "sprites.png", "--fix", "s.png", "--json"});
+  EXPECT_EQ(sprites_json.out.substr(sprites_json.out.find("\"repairs\"")),
+            "\"repairs\":[\n"
+            "{\"x\":3,\"y\":3,\"sprite\":0,\"from\":\"#FFFF00\","
+            "\"to\":\"#FFFFFF\"},\n"
+            "{\"x\":4,\"y\":4,\"sprite\":0,\"from\":\"#000000\","
+            "\"to\":\"#FF0000\"}\n]}\n");
+  // Without --fix the document has no repairs.
+  EXPECT_EQ(Check({"tiles", "bad.png", "--json"}).out.find("repairs"),
+            std::string::npos);
+}
+
+TEST_F(RunCheckTest, RepairedSheetNotWritten) {
+  const std::string png = *world_.File("good.png");
+  world_.AddFile("cut.png", png.substr(0, png.size() - 20));
+  const struct {
+    std::vector<std::string> parameters;
+    std::string line;
+  } kCases[] = {
+      {{"tiles", "missing.png", "--fix", "f.png"},
+       "Image could not be loaded: missing.png (no such file)\n"},
+      {{"sprites", "good.png", "--fix", "good.png"},
+       "Repaired sheet not written, it would replace the sheet: good.png\n"},
+      {{"tiles", "cut.png", "--fix", "f.png"},
+       "Repaired sheet not written, the image data is damaged: f.png\n"},
+      {{"tiles", "good.png", "--fix", "full/p.png"},
+       "Repaired sheet could not be written: full/p.png\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.parameters[1] + " " + c.parameters[3]);
+    Ran console = Check(c.parameters);
+    EXPECT_EQ(console.status, 1);
+    EXPECT_NE(console.out.find(c.line), std::string::npos) << console.out;
+    EXPECT_EQ(console.out.find("repaired "), std::string::npos);
+    std::vector<std::string> json_parameters = c.parameters;
+    json_parameters.push_back("--json");
+    Ran json = Check(json_parameters);
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.err, c.line);
+    EXPECT_EQ(json.out.find("repairs"), std::string::npos);
+  }
+  EXPECT_EQ(world_.File("f.png"), nullptr);
+  EXPECT_EQ(*world_.File("good.png"), png);
+
+  // The picture never replaces the repaired sheet either.
+  Ran both =
+      Check({"tiles", "bad.png", "--fix", "f.png", "--picture", "f.png"});
+  EXPECT_EQ(both.status, 1);
+  EXPECT_NE(both.out.find("Picture not written, it would replace the "
+                          "repaired sheet: f.png\n"),
+            std::string::npos);
+  EXPECT_EQ(Check({"tiles", "f.png"}).status, 0);
+  Ran pictured =
+      Check({"tiles", "bad.png", "--fix", "f.png", "--picture", "p.png"});
+  EXPECT_EQ(pictured.status, 0);
+  ASSERT_NE(world_.File("p.png"), nullptr);
+  EXPECT_EQ(world_.File("p.png")->compare(1, 3, "PNG"), 0);
 }
 
 }  // namespace

@@ -89,10 +89,7 @@ void CheckTransparency(const Image& image, const SpriteExtent& extent,
                        Report* report) {
   TransparentPixels dark(Problem::kTransparentDark);
   TransparentPixels light(Problem::kTransparentLight);
-  // Columns right of the image's edge read as empty and are not asked of
-  // the image.
-  const int right =
-      std::min(extent.byteColumns() * kPixelsPerByte, image.width());
+  const int right = sprites::EncodedImageColumns(image, extent);
   for (int r = extent.firstOutputRow; r < extent.height; ++r) {
     const int y = extent.top + r;
     for (int x = 0; x < right; ++x) {

@@ -1,5 +1,7 @@
 #include "common/image.h"
 
+#include <cstring>
+
 #include "common/platform.h"
 
 namespace common {
@@ -25,6 +27,16 @@ bool Image::Allocate(int width, int height, int bytes_per_pixel) {
   height_ = height;
   bytesPerPixel_ = bytes_per_pixel;
   rowBytes_ = row_bytes;
+  return true;
+}
+
+bool Image::CopyFrom(const Image& other) {
+  if (!Allocate(other.width_, other.height_, other.bytesPerPixel_)) {
+    return false;
+  }
+  if (rowBytes_ > 0 && height_ > 0) {
+    std::memcpy(pixels_.get(), other.pixels_.get(), rowBytes_ * height_);
+  }
   return true;
 }
 

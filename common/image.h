@@ -37,6 +37,10 @@ class Image {
   // Drops the store: width and height read 0 again.
   void Clear();
 
+  // Gives the image a store of its own holding the other's pixels; false
+  // (and an empty image) when it cannot be allocated.
+  bool CopyFrom(const Image& other);
+
   int width() const { return width_; }
   int height() const { return height_; }
   bool loaded() const { return pixels_ != nullptr; }
@@ -67,6 +71,15 @@ class Image {
                           static_cast<uint32_t>(pixel[2]) << 16 |
                           static_cast<uint32_t>(pixel[3]) << 24;
     return word & 0xFFFFFFu;
+  }
+
+  // Stores the colour's red, green and blue at (x, y), under the bounds of
+  // PixelColour; an alpha byte stays as it is.
+  void SetPixelColour(int x, int y, Colour colour) {
+    uint8_t* pixel = MutableRow(y) + static_cast<size_t>(x) * bytesPerPixel_;
+    pixel[kRed] = static_cast<uint8_t>(RedOf(colour));
+    pixel[kGreen] = static_cast<uint8_t>(GreenOf(colour));
+    pixel[kBlue] = static_cast<uint8_t>(BlueOf(colour));
   }
 
   // Rows of width stored pixels, one after the other; the decoder writes

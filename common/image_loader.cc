@@ -37,7 +37,7 @@ std::string ReadFailureReason(int error_number) {
 }  // namespace
 
 Status LoadImage(const World& world, const std::string& path, Image* image,
-                 std::string* reason) {
+                 std::string* reason, PngFormat* format) {
   image->Clear();
   std::string bytes;
   const int error = world.readFile(world.context, path, &bytes);
@@ -46,7 +46,7 @@ Status LoadImage(const World& world, const std::string& path, Image* image,
     return Status::kLoadFailed;
   }
   return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                   image, reason);
+                   image, reason, format);
 }
 
 std::string LoadFailedLine(std::string_view path, std::string_view reason) {

@@ -7,17 +7,18 @@
 #include <string_view>
 
 #include "common/image.h"
+#include "common/png_decoder.h"
 #include "common/status.h"
 #include "common/world.h"
 
 namespace common {
 
-// As DecodePng, *reason included; kLoadFailed also when the file cannot be
-// read whole, *reason then saying why in a few lower-case words ("no such
-// file", "no permission", "a folder", "a named pipe", ...), or in the
+// As DecodePng, *reason and *format included; kLoadFailed also when the file
+// cannot be read whole, *reason then saying why in a few lower-case words ("no
+// such file", "no permission", "a folder", "a named pipe", ...), or in the
 // system's words for a rarer error.
 Status LoadImage(const World& world, const std::string& path, Image* image,
-                 std::string* reason = nullptr);
+                 std::string* reason = nullptr, PngFormat* format = nullptr);
 
 // The console lines that report a load of kLoadFailed, with its reason, and
 // of kDamagedData.

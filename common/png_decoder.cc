@@ -87,11 +87,39 @@ std::string SideReason(png_uint_32 width, png_uint_32 height) {
                        : std::to_string(height) + " pixels high, " + most;
 }
 
+// The file's own format, from the chunks read so far.
+void ReadFormat(png_structp png, png_infop info, PngFormat* format) {
+  *format = PngFormat();
+  format->colourType = png_get_color_type(png, info);
+  format->bitDepth = png_get_bit_depth(png, info);
+  format->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+  png_colorp entries = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &entries, &count) != 0) {
+    for (int i = 0; i < count; ++i) {
+      format->palette.push_back(
+          ColourFrom(entries[i].red, entries[i].green, entries[i].blue));
+    }
+  }
+  png_bytep alphas = nullptr;
+  png_color_16p key = nullptr;
+  if (png_get_tRNS(png, info, &alphas, &count, &key) == 0) return;
+  if (format->colourType == PngFormat::kPalette) {
+    if (alphas != nullptr) format->paletteAlpha.assign(alphas, alphas + count);
+  } else if (key != nullptr) {
+    format->hasKey = true;
+    const bool grey = format->colourType == PngFormat::kGrey;
+    format->keyRed = grey ? key->gray : key->red;
+    format->keyGreen = grey ? key->gray : key->green;
+    format->keyBlue = grey ? key->gray : key->blue;
+  }
+}
+
 // Everything that can longjmp lives here, behind one setjmp; returns the
 // outcome, with *reason set for kLoadFailed, and leaves destruction of the
 // read structure to the caller.
 Status Decode(ReadState* state, MemoryReader* reader, Image* image,
-              std::string* reason) {
+              std::string* reason, PngFormat* format) {
   png_structp png = state->png;
   png_infop info = state->info;
   if (setjmp(png_jmpbuf(png))) {
@@ -122,6 +150,7 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image,
     return Status::kLoadFailed;
   }
 
+  if (format != nullptr) ReadFormat(png, info, format);
   int passes = png_set_interlace_handling(png);
   bool has_alpha = false;
   if (png_get_valid(png, info, PNG_INFO_tRNS)) {
@@ -167,7 +196,7 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image,
 }  // namespace
 
 Status DecodePng(const uint8_t* data, size_t size, Image* image,
-                 std::string* reason) {
+                 std::string* reason, PngFormat* format) {
   image->Clear();
   std::string unused;
   if (reason == nullptr) reason = &unused;
@@ -195,7 +224,7 @@ Status DecodePng(const uint8_t* data, size_t size, Image* image,
     return Status::kLoadFailed;
   }
   MemoryReader reader{data, size, 0};
-  Status status = Decode(&state, &reader, image, reason);
+  Status status = Decode(&state, &reader, image, reason, format);
   png_destroy_read_struct(&state.png, &state.info, nullptr);
   if (status == Status::kLoadFailed) image->Clear();
   return status;

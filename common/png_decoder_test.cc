@@ -196,7 +196,7 @@ TEST(DecodePng, TransparencyChunkChangesNoColour) {
 // Every colour type and bit depth, with and without transparency, read from
 // a sheet of odd size whose pixels all differ from their neighbours: the
 // interlaced file reads exactly like the plain one, and both as the table
-// says.
+// says; the format read back is the file's.
 TEST(DecodePng, EveryKindInterlacedOrNot) {
   const struct {
     int colourType;
@@ -235,15 +235,31 @@ TEST(DecodePng, EveryKindInterlacedOrNot) {
       for (size_t p = 0; p < 13 * 11; ++p)
         expected.push_back(Expected(layout, p));
 
-      Image plain;
-      ASSERT_EQ(Decode(EncodePng(layout), &plain), Status::kOk);
-      EXPECT_EQ(AllPixels(plain), expected);
-      layout.interlaced = true;
-      Image interlaced;
-      ASSERT_EQ(Decode(EncodePng(layout), &interlaced), Status::kOk);
-      EXPECT_EQ(interlaced.width(), 13);
-      EXPECT_EQ(interlaced.height(), 11);
-      EXPECT_EQ(AllPixels(interlaced), expected);
+      for (bool interlaced : {false, true}) {
+        layout.interlaced = interlaced;
+        const std::string png = EncodePng(layout);
+        Image image;
+        PngFormat format;
+        ASSERT_EQ(DecodePng(reinterpret_cast<const uint8_t*>(png.data()),
+                            png.size(), &image, nullptr, &format),
+                  Status::kOk);
+        EXPECT_EQ(image.width(), 13);
+        EXPECT_EQ(image.height(), 11);
+        EXPECT_EQ(AllPixels(image), expected);
+        // The file's own format, as a writer would need it again.
+        EXPECT_EQ(format.colourType, kind.colourType);
+        EXPECT_EQ(format.bitDepth, kind.bitDepth);
+        EXPECT_EQ(format.interlaced, interlaced);
+        EXPECT_EQ(format.palette, layout.palette);
+        EXPECT_EQ(format.paletteAlpha, layout.paletteAlpha);
+        EXPECT_EQ(format.hasKey, layout.hasTrnsColour);
+        if (layout.hasTrnsColour) {
+          const bool grey = kind.colourType == 0;
+          EXPECT_EQ(format.keyRed, grey ? layout.trnsGrey : layout.trnsRed);
+          EXPECT_EQ(format.keyGreen, grey ? layout.trnsGrey : layout.trnsGreen);
+          EXPECT_EQ(format.keyBlue, grey ? layout.trnsGrey : layout.trnsBlue);
+        }
+      }
     }
   }
 }

@@ -27,7 +27,8 @@ using testing_util::RunInMemory;
 // Both programs on the bytes, in memory: a run that decodes them whole ends
 // with 0 (or with 1 after a colour report, which changed bits can cause),
 // every other run with 1; either way the output file holds whole lines,
-// header first. The checker ends with the status of each.
+// header first. The checker ends with the status of each, and its repair
+// of a sheet that decodes whole checks without errors and converts.
 void ConvertBoth(const std::string& bytes, Status decoded) {
   const struct {
     const Program* program;
@@ -59,6 +60,21 @@ void ConvertBoth(const std::string& bytes, Status decoded) {
                                    world.world(), out, err),
               run.exitStatus)
         << out.str();
+    // Repaired, when it decodes whole: a sheet that checks without errors
+    // and converts.
+    EXPECT_EQ(check::RunSheetcheck({p.kind, "cut.png", "/CUTUP", "/CUTRIGHT",
+                                    "--fix", "fixed.png"},
+                                   world.world(), out, err),
+              decoded == Status::kOk ? 0 : 1);
+    ASSERT_EQ(world.File("fixed.png") != nullptr, decoded == Status::kOk);
+    if (decoded != Status::kOk) continue;
+    EXPECT_EQ(check::RunSheetcheck({p.kind, "fixed.png", "/CUTUP", "/CUTRIGHT"},
+                                   world.world(), out, err),
+              0);
+    EXPECT_EQ(
+        RunInMemory(*program, {"fixed.png", "/CUTUP", "/CUTRIGHT"}, &world)
+            .exitStatus,
+        0);
   }
 }
 

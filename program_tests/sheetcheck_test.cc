@@ -1,6 +1,6 @@
 // The built sheetcheck as a user runs it: exit statuses, no wait for Enter,
-// no converter output, its picture and JSON, and agreement with the built
-// converters.
+// no converter output, its picture and JSON, its repaired sheet, and
+// agreement with the built converters.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "common/png_decoder.h"
 #include "program_tests/programs.h"
 #include "sprites/test_sheets.h"
+#include "testing/ball_sheet.h"
 #include "testing/test_util.h"
 
 namespace program_tests {
@@ -174,6 +175,88 @@ TEST(Sheetcheck, PictureFile) {
                 "Picture could not be written: " + dir.path() + "\n", 0),
             0u)
       << refused.out;
+}
+
+TEST(Sheetcheck, FixWritesASheetTheConvertersConvert) {
+  TempDir dir;
+  const std::string ball = dir.File("ball.tiles.png");
+  const std::string fixed = dir.File("ball.fixed.png");
+  WriteFile(ball, testing_util::RgbPng(testing_util::kBallSheetWidth,
+                                       testing_util::kBallSheetHeight,
+                                       testing_util::BallSheetPixels()));
+  const std::string before = ReadFile(ball);
+  ProcessResult tiles =
+      RunProcess(SheetcheckPath(), {"tiles", ball, "--fix", fixed});
+  EXPECT_EQ(tiles.exitStatus, 0) << tiles.out << tiles.err;
+  EXPECT_NE(tiles.out.find("\nrepair: cell row 0, column 2 (x 16-23, y 0-7): "
+                           "kept #000000 and #FFFF00, 9 pixels changed, "
+                           "largest change 61.6\n"),
+            std::string::npos)
+      << tiles.out;
+  const std::string summary = "repaired 14 cells (94 pixels) into " + fixed +
+                              "\n" + ball + ": 14 errors, 0 warnings\n";
+  EXPECT_EQ(tiles.out.substr(tiles.out.size() - summary.size()), summary);
+  EXPECT_EQ(ReadFile(ball), before);
+  EXPECT_EQ(RunProcess(CellhewPath(), {ball}).exitStatus, 1);
+  EXPECT_EQ(RunProcess(CellhewPath(), {fixed}).exitStatus, 0);
+
+  const std::string sprites = dir.File("sprites.png");
+  const std::string fixed_sprites = dir.File("sprites.fixed.png");
+  WriteFile(sprites, BrokenSprites().Png());
+  ProcessResult repaired = RunProcess(
+      SheetcheckPath(), {"sprites", sprites, "/CUTUP", "--fix", fixed_sprites});
+  EXPECT_EQ(repaired.exitStatus, 0);
+  EXPECT_EQ(repaired.out.substr(repaired.out.find("repair:")),
+            "repair: sprite 1, x 9, y 4 (cell row 0, column 1): #FFFF00 to "
+            "#FFFFFF\n"
+            "repair: sprite 1, x 13, y 4 (cell row 0, column 1): #FFFF00 to "
+            "#FFFFFF\n"
+            "repaired 2 pixels into " +
+                fixed_sprites + "\n" + sprites + ": 2 errors, 0 warnings\n");
+  EXPECT_EQ(RunProcess(GlyphwrightPath(), {fixed_sprites, "/CUTUP"}).exitStatus,
+            0);
+  EXPECT_EQ(RunProcess(SheetcheckPath(), {"sprites", fixed_sprites, "/CUTUP"})
+                .exitStatus,
+            0);
+}
+
+TEST(Sheetcheck, FixNeverReplacesTheSheet) {
+  TempDir dir;
+  const std::string sheet = dir.File("sheet.png");
+  WriteFile(sheet, BrokenTiles().Png());
+  const std::string before = ReadFile(sheet);
+  const std::string link = dir.File("link.png");
+  ASSERT_EQ(symlink(sheet.c_str(), link.c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"tiles", sheet, "--fix", link},
+       1,
+       "Repaired sheet not written, it would replace the sheet: " + link},
+      {{"tiles", sheet, "--fix", sheet},
+       1,
+       "Repaired sheet not written, it would replace the sheet: " + sheet},
+      {{"tiles", sheet, "--fix", dir.path()},
+       1,
+       "Repaired sheet could not be written: " + dir.path()},
+      {{"tiles", dir.File("missing.png"), "--fix", dir.File("out.png")},
+       1,
+       "Image could not be loaded: " + dir.File("missing.png") +
+           " (no such file)"},
+      {{"tiles", sheet, "--fix"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    ProcessResult run = RunProcess(SheetcheckPath(), c.args);
+    EXPECT_EQ(run.exitStatus, c.status) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find(c.line), std::string::npos) << run.out;
+    EXPECT_FALSE(testing_util::SanitizerSpoke(run.err)) << run.err;
+  }
+  EXPECT_EQ(ReadFile(sheet), before);
+  EXPECT_FALSE(FileExists(dir.File("out.png")));
 }
 
 TEST(Sheetcheck, PngSuiteRunsWithoutACrash) {

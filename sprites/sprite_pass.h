@@ -5,6 +5,7 @@
 #ifndef SPRITES_SPRITE_PASS_H_
 #define SPRITES_SPRITE_PASS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +15,14 @@
 #include "sprites/sprite_scanner.h"
 
 namespace sprites {
+
+// The encoded columns of a sprite's rows that lie in the image: 0 to this
+// minus 1. A trimmed width may pass the right edge; the columns there read
+// as empty and are not asked of the image.
+inline int EncodedImageColumns(const common::Image& image,
+                               const SpriteExtent& extent) {
+  return std::min(extent.byteColumns() * kPixelsPerByte, image.width());
+}
 
 // One written row of a sprite as the pass hands it on; valid during the
 // call only.

@@ -169,7 +169,7 @@ TEST(WindowsPrograms, FailuresWithTheirLinesAndStatuses) {
   for (const auto& c : kCases) ExpectSameRun(c.program, c.args, c.seeds);
 }
 
-TEST(WindowsPrograms, SheetcheckGivesTheSameJsonAndPicture) {
+TEST(WindowsPrograms, SheetcheckGivesTheSameJsonPictureAndRepair) {
   const std::string docs = std::string(SOURCE_DIR) + "/docs/";
   const std::string broken = BrokenTileSheet();
   const struct {
@@ -182,6 +182,7 @@ TEST(WindowsPrograms, SheetcheckGivesTheSameJsonAndPicture) {
        ReadFile(docs + "sheetcheck-example.sprites.png")},
       {"tiles", "broken.png", broken},
       {"tiles", "hud.png", Example("hud.tiles.png")},
+      {"tiles", "ball.png", ReadFile(docs + "fix-example.tiles.png")},
   };
   for (const auto& sheet : kSheets) {
     const std::vector<Seed> seeds = {{sheet.name, sheet.bytes}};
@@ -189,7 +190,14 @@ TEST(WindowsPrograms, SheetcheckGivesTheSameJsonAndPicture) {
     ExpectSameRun(Sheetcheck(),
                   {sheet.kind, sheet.name, "--json", "--picture", "p.png"},
                   seeds);
+    // The repaired sheet, byte for byte, and its report.
+    ExpectSameRun(Sheetcheck(), {sheet.kind, sheet.name, "--fix", "f.png"},
+                  seeds);
   }
+  ExpectSameRun(
+      Sheetcheck(),
+      {"sprites", "sheet.png", "/CUTUP", "--fix", "f.png", "--json"},
+      {{"sheet.png", ReadFile(docs + "sheetcheck-example.sprites.png")}});
   // The converters' flags, which begin with a slash as Windows options do.
   ExpectSameRun(
       Sheetcheck(), {"sprites", "sheet.png", "/CUTUP", "/high", "--json"},

@@ -14,7 +14,8 @@
 #      them, remove both (always, also when a check fails);
 #   4. run the installed example Makefile: it builds every sheet, stops on a
 #      broken one and deletes the half-written target; with the installed
-#      sheetcheck, a broken sheet stops it before its conversion.
+#      sheetcheck, a broken sheet stops it before its conversion, and its
+#      fix target repairs every sheet beside itself.
 # The programs are built without tests in their own directory, build-package;
 # the drop window's tests come from the test build (BUILD_DIR, default build)
 # and run on the private X server of scripts/test, or on one of their own.
@@ -660,6 +661,22 @@ grep -q "^error: cell row 0, column 0 " "$work/make.out" \
 if make -C "$make_dir" "${make_vars[@]}" check >"$work/make.out" 2>&1; then
   fail "make check succeeded on broken sheets"
 fi
+# make fix: every sheet repaired into NAME.fixed.png beside it, no sheet
+# touched, and the repaired broken sheets convert.
+sheet_sums="$(cd "$make_dir" && md5sum ./*.png)"
+make -s -C "$make_dir" "${make_vars[@]}" fix >/dev/null || fail "make fix failed"
+(cd "$make_dir" && md5sum --quiet -c - <<<"$sheet_sums") \
+  || fail "make fix changed a sheet"
+for sheet in "$make_dir"/*.tiles.png "$make_dir"/*.sprites.png; do
+  [[ "$sheet" == *.fixed.png ]] && continue
+  [[ -s "${sheet%.png}.fixed.png" ]] || fail "make fix did not repair ${sheet##*/}"
+done
+"$staged/bin/cellhew" "$make_dir/broken.tiles.fixed.png" </dev/null >/dev/null \
+  || fail "the repaired tile sheet does not convert"
+"$staged/bin/glyphwright" "$make_dir/broken.sprites.fixed.png" /HIGH /LENGTH \
+  </dev/null >/dev/null || fail "the repaired sprite sheet does not convert"
+make -q -C "$make_dir" "${make_vars[@]}" fix || fail "make fix would repair again"
+echo "Makefile repairs each sheet beside itself with $checker --fix"
 rm "$make_dir"/broken.*.png
 make -s -C "$make_dir" "${make_vars[@]}" check >/dev/null \
   || fail "make check failed on good sheets"
