@@ -195,12 +195,18 @@ int main(int argc, char** argv) {
               base_name.c_str(), floor_name.c_str(), base_to_floor.median,
               base_to_floor.lower, base_to_floor.upper);
   double peak = PeakKib(program_runs) * 1024.0;
-  std::printf(
-      "  memory       peak %s %.1f, %s %.1f, %s %.1f MiB; aim store + file + "
-      "16 MiB = %.1f MiB (%s)\n",
-      name.c_str(), MiB(peak), base_name.c_str(), PeakKib(base_runs) / 1024.0,
-      floor_name.c_str(), PeakKib(floor_runs) / 1024.0, MiB(aim_bytes),
-      peak <= aim_bytes ? "met" : "NOT met");
+  // The memory aim is a converter's; a program measured against a baseline
+  // of its own (the repair) holds more than one sheet and has none.
+  char memory_aim[96] = "";
+  if (!aim_to_base) {
+    std::snprintf(memory_aim, sizeof(memory_aim),
+                  "; aim store + file + 16 MiB = %.1f MiB (%s)", MiB(aim_bytes),
+                  peak <= aim_bytes ? "met" : "NOT met");
+  }
+  std::printf("  memory       peak %s %.1f, %s %.1f, %s %.1f MiB%s\n",
+              name.c_str(), MiB(peak), base_name.c_str(),
+              PeakKib(base_runs) / 1024.0, floor_name.c_str(),
+              PeakKib(floor_runs) / 1024.0, memory_aim);
   auto wall_ns = [&](const std::vector<Run>& runs) {
     return Summarise(Field(runs, &Run::wall_ms)).median * 1e6 / pixels;
   };
