@@ -79,8 +79,7 @@ class SampleRows {
     const int bytes = image_.bytesPerPixel();
     const uint8_t* pixel = image_.Row(y);
     uint8_t* out = row_.data();
-    const int level =
-        format_.bitDepth < 8 ? 255 / ((1 << format_.bitDepth) - 1) : 1;
+    const int step = GreyStep(format_.bitDepth);
     for (int x = 0; x < image_.width(); ++x, pixel += bytes) {
       const uint8_t alpha =
           bytes == Image::kRgbAlphaBytes ? pixel[Image::kAlpha] : 255;
@@ -90,7 +89,7 @@ class SampleRows {
               palette_.Of(Image::StoredColour(pixel), alpha));
           break;
         case PngFormat::kGrey:
-          *out++ = static_cast<uint8_t>(pixel[Image::kRed] / level);
+          *out++ = static_cast<uint8_t>(pixel[Image::kRed] / step);
           break;
         case PngFormat::kGreyAlpha:
           *out++ = pixel[Image::kRed];

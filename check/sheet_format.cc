@@ -7,6 +7,8 @@ namespace check {
 
 using common::Image;
 
+int GreyStep(int depth) { return 255 / ((1 << depth) - 1); }
+
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
@@ -41,21 +43,19 @@ bool EveryPixel(const Image& image, Visit&& visit) {
 }
 
 // The least bit depth of a grey sample that holds the 8-bit grey v: 1, 2 or
-// 4 when v is one of their levels (255, 85 or 17 apart), 8 otherwise.
+// 4 when v is one of their levels, 8 otherwise.
 int GreyDepth(int v) {
-  if (v % 255 == 0) return 1;
-  if (v % 85 == 0) return 2;
-  if (v % 17 == 0) return 4;
+  for (int depth = 1; depth < 8; depth *= 2) {
+    if (v % GreyStep(depth) == 0) return depth;
+  }
   return 8;
 }
-
-int Level(int depth) { return 255 / ((1 << depth) - 1); }
 
 // A sample of the file's transparency key as the converters read it: the
 // high byte of a 16-bit sample, a grey level below 8 bits stretched.
 int KeyEightBits(const PngFormat& sheet, uint16_t sample) {
   if (sheet.bitDepth == 16) return sample >> 8;
-  if (sheet.bitDepth < 8) return sample * Level(sheet.bitDepth);
+  if (sheet.bitDepth < 8) return sample * GreyStep(sheet.bitDepth);
   return sample;
 }
 
@@ -113,7 +113,7 @@ bool GreyFormat(const Image& image, const PngFormat& sheet, PngFormat* format) {
     if (KeyHolds(image, common::ColourFrom(key, key, key))) {
       format->hasKey = true;
       format->keyRed = format->keyGreen = format->keyBlue =
-          static_cast<uint16_t>(key / Level(depth));
+          static_cast<uint16_t>(key / GreyStep(depth));
     } else {
       format->colourType = PngFormat::kGreyAlpha;
       format->bitDepth = 8;

@@ -45,6 +45,11 @@ class PaletteIndex {
   size_t used_ = 0;
 };
 
+// The 8-bit step between the levels of a grey sample of depth bits (1, 2,
+// 4 or 8): 255, 85, 17 or 1. A sample s stands for the 8-bit grey s times
+// it.
+int GreyStep(int depth);
+
 // The format to store the repaired image in, for a sheet read in the given
 // format; it holds every pixel's colour exactly, and its alpha where the
 // sheet had alpha. In a palette, a pixel whose alpha no entry of its colour

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "check/pixel_runs.h"
 #include "sprites/byte_column.h"
 #include "sprites/pixel_class.h"
 #include "sprites/sprite_pass.h"
@@ -59,30 +60,23 @@ struct TransparentPixels {
 };
 
 // Runs of no-class pixels along one encoded row, found with the converter's
-// own row encoder: from the first pixel the pass found, each search goes on
-// behind the pixel found last, and a run ends at the first pixel that has a
-// class. pairs is scratch room for the sprite's byte columns.
+// own row encoder; a run ends at the first pixel that has a class. pairs is
+// scratch room for the sheet's byte columns.
 void CheckRow(const Image& image, const sprites::SpriteRow& row,
               sprites::BytePair* pairs, Report* report) {
-  Finding run{Problem::kColour};
-  run.y = row.y;
-  run.height = 1;
-  run.sprite = row.extent.index;
-  auto add_run = [&run, report] {
-    run.pixels = run.width;
+  PixelRuns runs([&row, report](int x, int width) {
+    Finding run{Problem::kColour};
+    run.x = x;
+    run.y = row.y;
+    run.width = width;
+    run.height = 1;
+    run.sprite = row.extent.index;
+    run.pixels = width;
     report->Add(run);
-  };
-  for (int x = row.wrongX; x != sprites::kNoWrongPixel;
-       x = sprites::EncodeRow(image, row.y, row.extent.byteColumns(), false,
-                              pairs, x + 1)) {
-    if (run.width > 0 && x != run.x + run.width) {
-      add_run();
-      run.width = 0;
-    }
-    if (run.width == 0) run.x = x;
-    ++run.width;
-  }
-  if (run.width > 0) add_run();
+  });
+  sprites::ForEachWrongPixel(image, row, pairs,
+                             [&runs](int x) { runs.Add(x); });
+  runs.Finish();
 }
 
 void CheckTransparency(const Image& image, const SpriteExtent& extent,

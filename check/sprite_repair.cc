@@ -1,7 +1,6 @@
 #include "check/sprite_repair.h"
 
-#include <algorithm>
-
+#include "check/pixel_runs.h"
 #include "sprites/byte_column.h"
 #include "sprites/pixel_class.h"
 #include "sprites/sprite_pass.h"
@@ -29,39 +28,6 @@ Colour NearestClassColour::operator()(Colour colour) {
   return kTargets[nearest];
 }
 
-namespace {
-
-// The repaired pixels of one row, as they are met from the left, gathered
-// into runs of neighbours.
-class Runs {
- public:
-  Runs(int y, int sprite, std::vector<Repair>* repairs) : repairs_(repairs) {
-    run_.y = y;
-    run_.height = 1;
-    run_.sprite = sprite;
-  }
-  ~Runs() { End(); }
-
-  void Add(int x) {
-    if (run_.width > 0 && x != run_.x + run_.width) End();
-    if (run_.width == 0) run_.x = x;
-    ++run_.width;
-  }
-
- private:
-  void End() {
-    if (run_.width == 0) return;
-    run_.pixels = run_.width;
-    repairs_->push_back(run_);
-    run_.width = 0;
-  }
-
-  std::vector<Repair>* repairs_;
-  Repair run_;
-};
-
-}  // namespace
-
 void RepairSprites(const Image& sheet, const common::RunOptions& options,
                    Image* repaired, std::vector<Repair>* repairs) {
   NearestClassColour nearest;
@@ -73,33 +39,40 @@ void RepairSprites(const Image& sheet, const common::RunOptions& options,
       [&](const sprites::SpriteRow& row) {
         if (!has_alpha && row.wrongX == sprites::kNoWrongPixel) return true;
         const int y = row.y;
-        const int byte_columns = row.extent.byteColumns();
-        Runs runs(y, row.extent.index, repairs);
+        PixelRuns runs([&row, repairs](int x, int width) {
+          Repair run;
+          run.x = x;
+          run.y = row.y;
+          run.width = width;
+          run.height = 1;
+          run.sprite = row.extent.index;
+          run.pixels = width;
+          repairs->push_back(run);
+        });
         auto repair = [&](int x, Colour to) {
           repaired->SetPixelColour(x, y, to);
           runs.Add(x);
         };
         if (!has_alpha) {
           // Every pixel of no class, found with the converter's own row
-          // encoder, each search going on behind the last pixel found.
-          for (int x = row.wrongX; x != sprites::kNoWrongPixel;
-               x = sprites::EncodeRow(sheet, y, byte_columns, false,
-                                      pairs.data(), x + 1)) {
+          // encoder.
+          sprites::ForEachWrongPixel(sheet, row, pairs.data(), [&](int x) {
             repair(x, nearest(sheet.PixelColour(x, y)));
+          });
+        } else {
+          const int right = sprites::EncodedImageColumns(sheet, row.extent);
+          for (int x = 0; x < right; ++x) {
+            const Colour colour = sheet.PixelColour(x, y);
+            const sprites::PixelClass pixel_class = sprites::ClassOf(colour);
+            if (sheet.PixelAlpha(x, y) == 0 &&
+                pixel_class != sprites::PixelClass::kEmpty) {
+              repair(x, kEmptyColour);
+            } else if (pixel_class == sprites::PixelClass::kNone) {
+              repair(x, nearest(colour));
+            }
           }
-          return true;
         }
-        const int right = sprites::EncodedImageColumns(sheet, row.extent);
-        for (int x = 0; x < right; ++x) {
-          const Colour colour = sheet.PixelColour(x, y);
-          const sprites::PixelClass pixel_class = sprites::ClassOf(colour);
-          if (sheet.PixelAlpha(x, y) == 0 &&
-              pixel_class != sprites::PixelClass::kEmpty) {
-            repair(x, kEmptyColour);
-          } else if (pixel_class == sprites::PixelClass::kNone) {
-            repair(x, nearest(colour));
-          }
-        }
+        runs.Finish();
         return true;
       });
 }

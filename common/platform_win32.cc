@@ -7,40 +7,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cwchar>
 #include <istream>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/command_line.h"
 #include "common/output_file.h"
 #include "common/platform.h"
+#include "common/utf16_win32.h"
 
 namespace common {
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(),
-                              static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      &wide[0], n);
-  return wide;
-}
-
-std::string Utf8(const wchar_t* text, size_t length) {
-  if (length == 0) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length),
-                              nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), &narrow[0], n,
-                      nullptr, nullptr);
-  return narrow;
-}
 
 // The error number that says the same as the system's error code.
 int ErrorNumberFor(DWORD error) {
@@ -210,7 +191,7 @@ const World& SystemWorld() { return kSystemWorld; }
 
 std::vector<std::string> ProgramParameters(int, char**) {
   const wchar_t* line = GetCommandLineW();
-  return SplitCommandLine(Utf8(line, wcslen(line)));
+  return SplitCommandLine(Utf8(line));
 }
 
 namespace {
@@ -422,7 +403,7 @@ bool OwnExecutablePath(std::string* path) {
   DWORD n = GetModuleFileNameW(nullptr, &buffer[0],
                                static_cast<DWORD>(buffer.size()));
   if (n == 0 || n >= buffer.size()) return false;
-  *path = Utf8(buffer.data(), n);
+  *path = Utf8(std::wstring_view(buffer.data(), n));
   return true;
 }
 

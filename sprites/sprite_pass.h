@@ -63,6 +63,19 @@ bool RunSpritePass(const common::Image& image,
   return true;
 }
 
+// Calls wrong(x) for every pixel of no class in the row, from the left:
+// from the first one the pass found, the row encoder goes on behind each
+// one found. pairs is scratch room for MostByteColumns(image) pairs.
+template <typename Wrong>
+void ForEachWrongPixel(const common::Image& image, const SpriteRow& row,
+                       BytePair* pairs, Wrong&& wrong) {
+  for (int x = row.wrongX; x != kNoWrongPixel;
+       x = EncodeRow(image, row.y, row.extent.byteColumns(), false, pairs,
+                     x + 1)) {
+    wrong(x);
+  }
+}
+
 }  // namespace sprites
 
 #endif  // SPRITES_SPRITE_PASS_H_

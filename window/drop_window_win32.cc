@@ -12,33 +12,17 @@
 #include <vector>
 
 #include "common/drop_window_entry.h"
+#include "common/utf16_win32.h"
 #include "window/layout.h"
 
 namespace window {
 namespace {
 
+using common::Utf8;
+using common::Wide;
+
 constexpr wchar_t kClassName[] = L"PixelConvertersDropWindow";
 constexpr int kFirstBoxId = 100;
-
-std::wstring Wide(const char* text) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (n <= 1) return std::wstring();
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], n);
-  wide.resize(static_cast<size_t>(n - 1));
-  return wide;
-}
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                              static_cast<int>(text.size()), nullptr, 0,
-                              nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      &narrow[0], n, nullptr, nullptr);
-  return narrow;
-}
 
 // The window's state, reached from the window procedure through the
 // window's user data. Lives on the entry's stack while the window is up.
