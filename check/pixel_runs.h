@@ -34,6 +34,19 @@ class PixelRuns {
   int width_ = 0;
 };
 
+// A run of width pixels from x along row y of a sprite, one pixel high and
+// each pixel counted, as a copy of the record (a Finding or a Repair).
+template <typename Record>
+Record SpriteRowRun(Record record, int x, int y, int width, int sprite) {
+  record.x = x;
+  record.y = y;
+  record.width = width;
+  record.height = 1;
+  record.sprite = sprite;
+  record.pixels = width;
+  return record;
+}
+
 }  // namespace check
 
 #endif  // CHECK_PIXEL_RUNS_H_

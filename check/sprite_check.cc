@@ -65,14 +65,8 @@ struct TransparentPixels {
 void CheckRow(const Image& image, const sprites::SpriteRow& row,
               sprites::BytePair* pairs, Report* report) {
   PixelRuns runs([&row, report](int x, int width) {
-    Finding run{Problem::kColour};
-    run.x = x;
-    run.y = row.y;
-    run.width = width;
-    run.height = 1;
-    run.sprite = row.extent.index;
-    run.pixels = width;
-    report->Add(run);
+    report->Add(SpriteRowRun(Finding{Problem::kColour}, x, row.y, width,
+                             row.extent.index));
   });
   sprites::ForEachWrongPixel(image, row, pairs,
                              [&runs](int x) { runs.Add(x); });

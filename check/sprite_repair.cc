@@ -40,14 +40,8 @@ void RepairSprites(const Image& sheet, const common::RunOptions& options,
         if (!has_alpha && row.wrongX == sprites::kNoWrongPixel) return true;
         const int y = row.y;
         PixelRuns runs([&row, repairs](int x, int width) {
-          Repair run;
-          run.x = x;
-          run.y = row.y;
-          run.width = width;
-          run.height = 1;
-          run.sprite = row.extent.index;
-          run.pixels = width;
-          repairs->push_back(run);
+          repairs->push_back(
+              SpriteRowRun(Repair{}, x, row.y, width, row.extent.index));
         });
         auto repair = [&](int x, Colour to) {
           repaired->SetPixelColour(x, y, to);
