@@ -22,6 +22,7 @@
 #include "sprites/glyphwright.h"
 #include "testing/ball_sheet.h"
 #include "testing/memory_world.h"
+#include "testing/png_suite.h"
 #include "testing/test_util.h"
 #include "tiles/cellhew.h"
 #include "tiles/colour_tally.h"
@@ -277,12 +278,13 @@ TEST(Repair, EveryKindOfPng) {
 TEST(Repair, PngSuite) {
   // Files of every kind written by other encoders; a broken file is not
   // repaired.
-  const std::vector<std::string> names = testing_util::PngFilesIn(PNGSUITE_DIR);
-  ASSERT_FALSE(names.empty()) << "no PNG suite at " << PNGSUITE_DIR;
-  for (const std::string& name : names) {
+  std::vector<testing_util::PngSuiteFile> files;
+  const std::string why = testing_util::FindPngSuite(&files);
+  if (!why.empty()) FAIL() << why;
+  for (const testing_util::PngSuiteFile& file : files) {
+    const std::string& name = file.name;
     SCOPED_TRACE(name);
-    const std::string png =
-        testing_util::ReadFile(std::string(PNGSUITE_DIR) + "/" + name);
+    const std::string png = testing_util::ReadFile(file.path);
     Sheets sheets;
     if (name[0] == 'x') {
       sheets.Add("sheet.png", png);

@@ -7,6 +7,7 @@
 
 #include "program_tests/programs.h"
 #include "sprites/test_sheets.h"
+#include "testing/png_suite.h"
 #include "testing/test_util.h"
 
 namespace program_tests {
@@ -254,14 +255,15 @@ TEST(Glyphwright, LabelsOfASheetNameWithASpaceAndAHyphenAssemble) {
 }
 
 TEST(Glyphwright, PngSuiteRunsWithoutACrash) {
-  const std::string suite = PNGSUITE_DIR;
-  std::vector<std::string> names = testing_util::PngFilesIn(suite);
-  ASSERT_FALSE(names.empty()) << "no PNG suite at " << suite;
+  std::vector<testing_util::PngSuiteFile> files;
+  const std::string why = testing_util::FindPngSuite(&files);
+  if (!why.empty()) FAIL() << why;
   TempDir dir;
-  for (const std::string& name : names) {
+  for (const testing_util::PngSuiteFile& file : files) {
+    const std::string& name = file.name;
     SCOPED_TRACE(name);
     std::string sheet = dir.File(name);
-    WriteFile(sheet, ReadFile(suite + "/" + name));
+    WriteFile(sheet, ReadFile(file.path));
     for (const Lines& flags :
          {Lines{}, Lines{"/CUTRIGHT", "/CUTUP", "/HIGH", "/LENGTH"}}) {
       ProcessResult run = RunGlyphwright(sheet, flags);

@@ -11,18 +11,18 @@
 #include "common/image_loader.h"
 #include "common/platform.h"
 #include "program_tests/programs.h"
+#include "testing/png_suite.h"
 #include "testing/test_util.h"
 
 namespace program_tests {
 namespace {
 
 using testing_util::BodyLines;
+using testing_util::PngSuiteFile;
 using testing_util::ReadFile;
 using testing_util::RunProcess;
 using testing_util::SanitizerSpoke;
 using testing_util::TempDir;
-
-const char kSuite[] = PNGSUITE_DIR;
 
 struct Conversion {
   int exitStatus;
@@ -32,9 +32,10 @@ struct Conversion {
 };
 
 // Converts a copy of the suite's file, so that the output lands in dir.
-Conversion Convert(const TempDir& dir, const std::string& name) {
+Conversion Convert(const TempDir& dir, const PngSuiteFile& file) {
+  const std::string& name = file.name;
   std::string sheet = dir.File(name);
-  testing_util::WriteFile(sheet, ReadFile(std::string(kSuite) + "/" + name));
+  testing_util::WriteFile(sheet, ReadFile(file.path));
   testing_util::ProcessResult run = RunProcess(CellhewPath(), {sheet}, "\n");
   Conversion conversion{
       run.exitStatus, {}, run.err, BodyLines(ReadFile(sheet + ".inc"))};
@@ -56,11 +57,12 @@ Conversion Convert(const TempDir& dir, const std::string& name) {
 class PngSuite : public ::testing::Test {
  protected:
   void SetUp() override {
-    names_ = testing_util::PngFilesIn(kSuite);
-    if (names_.empty()) GTEST_SKIP() << "no PNG suite at " << kSuite;
-    ASSERT_EQ(names_.size(), 175u) << "incomplete PNG suite at " << kSuite;
+    const std::string why = testing_util::FindPngSuite(&files_);
+    if (!why.empty()) FAIL() << why;
+    for (const PngSuiteFile& file : files_) by_name_[file.name] = file;
   }
-  std::vector<std::string> names_;
+  std::vector<PngSuiteFile> files_;
+  std::map<std::string, PngSuiteFile> by_name_;
 };
 
 TEST_F(PngSuite, EveryFileEndsWithItsStatusAndLines) {
@@ -83,9 +85,10 @@ TEST_F(PngSuite, EveryFileEndsWithItsStatusAndLines) {
       {"xs7n0g01.png", "not a PNG file"},
   };
   TempDir dir;
-  for (const std::string& name : names_) {
+  for (const PngSuiteFile& file : files_) {
+    const std::string& name = file.name;
     SCOPED_TRACE(name);
-    Conversion run = Convert(dir, name);
+    Conversion run = Convert(dir, file);
     EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
     if (name[0] == 'x') {
       ASSERT_EQ(run.exitStatus, 1);
@@ -116,12 +119,14 @@ TEST_F(PngSuite, EveryFileEndsWithItsStatusAndLines) {
 TEST_F(PngSuite, InterlacedFilesConvertLikeTheirPlainTwins) {
   TempDir dir;
   int twins = 0;
-  for (const std::string& name : names_) {
+  for (const PngSuiteFile& file : files_) {
+    const std::string& name = file.name;
     if (name.rfind("basi", 0) != 0) continue;
     std::string twin = "basn" + name.substr(4);
     SCOPED_TRACE(name + " and " + twin);
-    Conversion interlaced = Convert(dir, name);
-    Conversion plain = Convert(dir, twin);
+    ASSERT_EQ(by_name_.count(twin), 1u);
+    Conversion interlaced = Convert(dir, file);
+    Conversion plain = Convert(dir, by_name_[twin]);
     EXPECT_EQ(interlaced.exitStatus, plain.exitStatus);
     EXPECT_EQ(interlaced.console, plain.console);
     EXPECT_EQ(interlaced.body, plain.body);

@@ -13,6 +13,7 @@
 #include "program_tests/programs.h"
 #include "sprites/test_sheets.h"
 #include "testing/ball_sheet.h"
+#include "testing/png_suite.h"
 #include "testing/test_util.h"
 
 namespace program_tests {
@@ -260,14 +261,15 @@ TEST(Sheetcheck, FixNeverReplacesTheSheet) {
 }
 
 TEST(Sheetcheck, PngSuiteRunsWithoutACrash) {
-  const std::string suite = PNGSUITE_DIR;
-  std::vector<std::string> names = testing_util::PngFilesIn(suite);
-  ASSERT_FALSE(names.empty()) << "no PNG suite at " << suite;
+  std::vector<testing_util::PngSuiteFile> files;
+  const std::string why = testing_util::FindPngSuite(&files);
+  if (!why.empty()) FAIL() << why;
   TempDir dir;
   const std::string picture = dir.File("picture.png");
-  for (const std::string& name : names) {
+  for (const testing_util::PngSuiteFile& file : files) {
+    const std::string& name = file.name;
     SCOPED_TRACE(name);
-    const std::string sheet = suite + "/" + name;
+    const std::string& sheet = file.path;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"tiles", sheet, "--json", "--picture",
                                    picture},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sprites/test_sheets.h"
+#include "testing/png_suite.h"
 #include "testing/test_util.h"
 #include "windows_tests/windows_programs.h"
 
@@ -208,11 +209,12 @@ TEST(WindowsPrograms, SheetcheckGivesTheSameJsonPictureAndRepair) {
 }
 
 TEST(WindowsPrograms, PngSuiteGivesTheSameLines) {
-  std::vector<std::string> names = testing_util::PngFilesIn(PNGSUITE_DIR);
-  ASSERT_EQ(names.size(), 175u) << "no complete PNG suite at " PNGSUITE_DIR;
-  for (const std::string& name : names) {
-    const std::vector<Seed> seeds = {
-        {name, ReadFile(std::string(PNGSUITE_DIR) + "/" + name)}};
+  std::vector<testing_util::PngSuiteFile> files;
+  const std::string why = testing_util::FindPngSuite(&files);
+  if (!why.empty()) FAIL() << why;
+  for (const testing_util::PngSuiteFile& file : files) {
+    const std::string& name = file.name;
+    const std::vector<Seed> seeds = {{name, ReadFile(file.path)}};
     ExpectSameRun(Cellhew(), {name}, seeds);
     ExpectSameRun(Glyphwright(), {name, "/CUTRIGHT"}, seeds);
   }
