@@ -153,6 +153,32 @@ TEST_F(WineDropWindow, SpriteWindowRunsWithTheTickedBoxes) {
                      glyphwright, window, dir);
 }
 
+// A file that is no PNG, dropped on either window: the reason stays on the
+// console until Enter, and the program then ends with status 1.
+TEST_F(WineDropWindow, DroppedNonPngKeepsItsReasonUntilEnter) {
+  for (const Twins* program : {&Cellhew(), &Glyphwright()}) {
+    SCOPED_TRACE(program->name);
+    TempDir dir;
+    const std::string notes = dir.File("notes.png");
+    WriteFile(notes, "not a picture");
+    RunningProcess running(WINE_PATH, UnderWine(program->windows, {}),
+                           dir.path());
+    Window window = Start(running);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(Drop(window, "text/uri-list", FileUri(notes)), 0);
+    const std::string reason =
+        "Image could not be loaded: " + WindowsPath(notes) +
+        " (not a PNG file)\r\n";
+    ASSERT_TRUE(running.WaitForOutput(reason)) << running.out();
+    usleep(500 * 1000);
+    EXPECT_TRUE(running.Running()) << "ended without waiting for Enter";
+    running.CloseInput();  // the end of input counts as Enter
+    EXPECT_EQ(running.Wait(), 1);
+    EXPECT_EQ(ConsoleText(running.out()), "Loading file " + WindowsPath(notes) +
+                                              "\n" + ConsoleText(reason));
+  }
+}
+
 TEST_F(WineDropWindow, CloseEndsWithoutOutput) {
   for (const Twins* program : {&Cellhew(), &Glyphwright()}) {
     SCOPED_TRACE(program->name);
