@@ -17,6 +17,7 @@
 #include "testing/test_util.h"
 #include "testing/x_session.h"
 #include "windows_tests/windows_programs.h"
+#include "windows_tests/wine.h"
 
 namespace windows_tests {
 namespace {
@@ -67,17 +68,18 @@ TEST(WindowsConsole, WaitsForEnterAfterAnErrorOnly) {
     TempDir dir;
     WriteFile(dir.File("s.png"), c.sheet);
     // Standard input stays open until CloseInput.
-    RunningProcess run(WINE_PATH, UnderWine(c.program.windows, c.args),
-                       dir.path());
+    std::unique_ptr<RunningProcess> run = SystemWine().Start(
+        UnderWine(c.program.windows, c.args), dir.path(),
+        [](RunningProcess& p) { return p.WaitForOutput("\n", 100); });
     if (!c.waits) {
-      EXPECT_EQ(run.Wait(), c.status);
+      EXPECT_EQ(run->Wait(), c.status);
       continue;
     }
-    ASSERT_TRUE(run.WaitForOutput(c.report)) << run.out();
+    ASSERT_TRUE(run->WaitForOutput(c.report)) << run->out();
     usleep(500 * 1000);
-    EXPECT_TRUE(run.Running());
-    run.CloseInput();  // the end of input counts as Enter
-    EXPECT_EQ(run.Wait(), c.status);
+    EXPECT_TRUE(run->Running());
+    run->CloseInput();  // the end of input counts as Enter
+    EXPECT_EQ(run->Wait(), c.status);
   }
 }
 
@@ -100,11 +102,11 @@ class WineConsole : public ::testing::Test {
   // Starts program on s.png in dir; its console window once it shows,
   // whose caption is the program's path.
   Window Start(const Twins& program, const TempDir& dir) {
-    console_ = std::make_unique<RunningProcess>(
-        WINE_PATH,
-        std::vector<std::string>{"wineconsole", program.windows, "s.png"},
-        dir.path());
     caption_ = WindowsPath(program.windows);
+    console_ = SystemWine().Start({"wineconsole", program.windows, "s.png"},
+                                  dir.path(), [this](RunningProcess&) {
+                                    return x_.WaitForWindow(caption_, 100) != 0;
+                                  });
     return x_.WaitForWindow(caption_);
   }
 
