@@ -12,8 +12,13 @@ namespace common {
 
 class Console {
  public:
-  // The streams are borrowed and must outlive the console.
-  Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+  // The streams are borrowed and must outlive the console. closes_with_run
+  // says that the console (a console window, a terminal) exists only for
+  // this run and goes away, with every line on it, when the program ends.
+  Console(std::istream& in, std::ostream& out, bool closes_with_run = false)
+      : in_(in), out_(out), closesWithRun_(closes_with_run) {}
+
+  bool closesWithRun() const { return closesWithRun_; }
 
   // Writes the text and a line end, and flushes so that it shows at once.
   void Line(std::string_view text);
@@ -21,9 +26,15 @@ class Console {
   // Reads one line and discards it; the end of input counts as Enter.
   void WaitForEnter();
 
+  // Waits for Enter when a line was written after the last wait, so that the
+  // last lines stay on screen until the user has read them.
+  void WaitAfterLastLine();
+
  private:
   std::istream& in_;
   std::ostream& out_;
+  bool closesWithRun_;
+  bool lineSinceWait_ = false;
 };
 
 }  // namespace common

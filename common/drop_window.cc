@@ -38,9 +38,12 @@ void OnCannotShow(void* context, const char* reason) {
 }
 
 // No output file is open while the window is up, so nothing is lost by
-// ending here.
+// ending here. A console that closes with the program keeps the reason
+// until Enter, as after any failure.
 void OnAbandon(void* context, const char* reason) {
   OnCannotShow(context, reason);
+  Console* console = static_cast<Caller*>(context)->console;
+  if (console->closesWithRun()) console->WaitAfterLastLine();
   std::exit(ExitStatusFor(Status::kWindowFailed));
 }
 

@@ -21,7 +21,8 @@ namespace common {
 //   module or a library the module needs cannot be loaded, there is no
 //   display); one console line says why and names the page's command line.
 //   *options stays untouched. A failure while the window is up (the
-//   display lost) prints that line and ends the process with the status of
+//   display lost) prints that line, waits for Enter on a console that
+//   closes with the program, and ends the process with the status of
 //   kWindowFailed.
 // Other dragged data is refused at the source and the window keeps waiting.
 // Runs once per process.

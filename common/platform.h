@@ -35,6 +35,14 @@ std::istream& ConsoleInput();
 std::ostream& ConsoleOutput();
 std::ostream& ConsoleError();
 
+// True when the console exists only for this run and closes when the
+// program ends: on Windows a console window the program is alone on (the
+// one the system made for a program started from Explorer), on POSIX a
+// terminal opened for the program alone, which it leads instead of a shell
+// (a menu entry's terminal, "xterm -e"). False from a shell, a Makefile, a
+// pipe or a file.
+bool ConsoleClosesWithProgram();
+
 // Before a drop window: when the program is alone on a console window of
 // its own (started from a desktop, not from a terminal), lets that console
 // go, so that no empty console window stands behind the drop window.

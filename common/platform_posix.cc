@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -171,6 +172,15 @@ std::vector<std::string> ProgramParameters(int argc, char** argv) {
 std::istream& ConsoleInput() { return std::cin; }
 std::ostream& ConsoleOutput() { return std::cout; }
 std::ostream& ConsoleError() { return std::cerr; }
+
+// A terminal emulator started for one program makes it the leader of the
+// terminal's session; a shell leads the session of the terminal it runs in,
+// and the programs it starts do not.
+bool ConsoleClosesWithProgram() {
+  pid_t self = getpid();
+  return isatty(STDIN_FILENO) && getsid(0) == self &&
+         tcgetsid(STDIN_FILENO) == self;
+}
 
 // A terminal stays what it is: the program never owns a console window.
 void ReleaseSoleConsole() {}

@@ -295,21 +295,32 @@ struct FlushAtExit {
 
 bool released_console = false;
 
+// Alone on a console whose window shows our output: a console that the
+// system made for us when we were started from the desktop. From cmd or
+// PowerShell the shell shares it.
+bool AloneOnConsole() {
+  DWORD processes[2];
+  DWORD mode;
+  return GetConsoleProcessList(processes, 2) == 1 &&
+         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+}
+
 }  // namespace
 
 std::istream& ConsoleInput() { return console_input; }
 std::ostream& ConsoleOutput() { return console_output; }
 std::ostream& ConsoleError() { return console_error; }
 
-void ReleaseSoleConsole() {
-  DWORD processes[2];
+// Alone on a console window that gives the input too, where the user can
+// press Enter.
+bool ConsoleClosesWithProgram() {
   DWORD mode;
-  // Alone on a console whose window shows our output: a console that the
-  // system made for us when we were started from the desktop.
-  if (GetConsoleProcessList(processes, 2) == 1 &&
-      GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
-    released_console = FreeConsole();
-  }
+  return AloneOnConsole() &&
+         GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+}
+
+void ReleaseSoleConsole() {
+  if (AloneOnConsole()) released_console = FreeConsole();
 }
 
 void RestoreConsole() {

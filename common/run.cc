@@ -25,16 +25,14 @@ void Note(Status* first_failure, Status status) {
   }
 }
 
-}  // namespace
-
-int RunProgram(const Program& program,
-               const std::vector<std::string>& parameters, Console& console,
-               DropFront drop_front, const World& world) {
+// The run from the parameters to the closed output file; its outcome.
+Status Run(const Program& program, const std::vector<std::string>& parameters,
+           Console& console, DropFront drop_front, const World& world) {
   RunContext context;
   if (parameters.empty()) {
     Status dropped = drop_front(program.dropPage, console, &context.inputPath,
                                 &context.options);
-    if (dropped != Status::kOk) return ExitStatusFor(dropped);
+    if (dropped != Status::kOk) return dropped;
   } else {
     context.inputPath = parameters[0];
     RunOptions options;
@@ -42,7 +40,7 @@ int RunProgram(const Program& program,
       if (ParseFlag(parameters[i], &options) != Status::kOk) {
         console.Line("Wrong parameter: " + parameters[i]);
         console.WaitForEnter();
-        return ExitStatusFor(Status::kWrongParameter);
+        return Status::kWrongParameter;
       }
     }
     context.options = options;
@@ -86,7 +84,25 @@ int RunProgram(const Program& program,
   }
   RegisterOutputForSignals(nullptr);
   // A converter's error report outranks the run's other failures.
-  return ExitStatusFor(converted != Status::kOk ? converted : first_failure);
+  return converted != Status::kOk ? converted : first_failure;
+}
+
+}  // namespace
+
+int RunProgram(const Program& program,
+               const std::vector<std::string>& parameters, Console& console,
+               DropFront drop_front, const World& world) {
+  Status outcome = Run(program, parameters, console, drop_front, world);
+  // A console that goes away with the program would take the reason for
+  // the failure along before anyone read it. After a drop the console is
+  // taken for one: someone is at the desktop, and the console is a window
+  // made after the drop (Windows) or the terminal a menu entry opened.
+  bool dropped = parameters.empty() && outcome != Status::kWindowFailed;
+  int exit_status = ExitStatusFor(outcome);
+  if (exit_status != 0 && (dropped || console.closesWithRun())) {
+    console.WaitAfterLastLine();
+  }
+  return exit_status;
 }
 
 }  // namespace common

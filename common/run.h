@@ -48,7 +48,9 @@ std::string SetNameFor(std::string_view input_path);
 
 // Runs one conversion in the world and returns the exit status. parameters
 // are those after the program's own path; none means drop mode, in which
-// drop_front shows the program's drop page.
+// drop_front shows the program's drop page. A failed run after a drop, or
+// any failed run on a console that closes with the run, ends with a wait
+// for Enter after its last line (unless that line already had one).
 int RunProgram(const Program& program,
                const std::vector<std::string>& parameters, Console& console,
                DropFront drop_front, const World& world);

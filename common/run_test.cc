@@ -62,7 +62,12 @@ Status RecordingConverter(RunContext& context) {
     context.output->WriteLine("body of " +
                               std::to_string(context.image.width()));
   }
-  if (recorded.answer != Status::kOk) context.console->Line("stopped");
+  // An error report is followed by the wait for Enter, as in every
+  // converter.
+  if (recorded.answer != Status::kOk) {
+    context.console->Line("stopped");
+    context.console->WaitForEnter();
+  }
   return recorded.answer;
 }
 
@@ -348,6 +353,56 @@ Status Closed(const DropPage&, Console&, std::string*, RunOptions*) {
 Status Failed(const DropPage&, Console& console, std::string*, RunOptions*) {
   console.Line("no window");
   return Status::kWindowFailed;
+}
+
+Status DroppedMissing(const DropPage&, Console&, std::string* input_path,
+                      RunOptions*) {
+  *input_path = "missing.png";
+  return Status::kOk;
+}
+
+// Where the console goes away with the program, and after a drop, a failed
+// run waits for Enter after its last line, once; from a shell only the
+// errors that always wait do.
+TEST(RunSequenceConsole, FailureWaitsWhereTheConsoleClosesWithTheRun) {
+  constexpr Status kOk = Status::kOk;
+  constexpr Status kStop = Status::kColourError;  // reported, then a wait
+  const struct {
+    const char* name;
+    std::vector<std::string> parameters;
+    DropFront dropFront;
+    bool closesWithRun;
+    Status answer;  // the converter's
+    bool diskFull;
+    int waits;
+  } kCases[] = {
+      {"no image", {"missing.png"}, nullptr, true, kOk, false, 1},
+      {"from a shell", {"missing.png"}, nullptr, false, kOk, false, 0},
+      {"disk full", {"hero.png"}, nullptr, true, kOk, true, 1},
+      {"converted", {"hero.png"}, nullptr, true, kOk, false, 0},
+      {"wrong parameter", {"hero.png", "/WIDE"}, nullptr, true, kOk, false, 1},
+      {"converter's error", {"hero.png"}, nullptr, true, kStop, false, 1},
+      {"and the disk full", {"hero.png"}, nullptr, true, kStop, true, 2},
+      {"both, from a shell", {"hero.png"}, nullptr, false, kStop, true, 1},
+      {"dropped, no image", {}, DroppedMissing, false, kOk, false, 1},
+      {"no window", {}, Failed, false, kOk, false, 0},
+      {"no window, from the desktop", {}, Failed, true, kOk, false, 1},
+      {"dropped, converted", {}, Dropped, false, kOk, false, 0},
+      {"window closed", {}, Closed, false, kOk, false, 0},
+  };
+  const std::string input = "1\n2\n3\n";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    recorded = Recorded();
+    recorded.answer = c.answer;
+    MemoryWorld world;
+    world.AddFile("hero.png",
+                  testing_util::RgbPng(3, 2, std::vector<Colour>(6, 0x123456)));
+    if (c.diskFull) world.LimitWrites(0);
+    MemoryRun run = RunInMemory(kProgram, c.parameters, &world, input,
+                                c.dropFront, c.closesWithRun);
+    EXPECT_EQ(run.unreadInput, input.substr(2 * c.waits)) << run.console;
+  }
 }
 
 TEST_F(RunSequence, DropMode) {

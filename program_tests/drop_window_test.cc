@@ -2,6 +2,7 @@
 // parameters, driven by real drags (our own XDND source) and XTest clicks.
 // Skipped where DISPLAY is unset; the test command starts Xvfb for them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -153,6 +154,17 @@ TEST_F(DropWindowTest, TileWindowConvertsTheFirstDroppedFile) {
                      window, dir);
 }
 
+// After a failed drop the console lines stay until Enter: the program
+// waits, and ends with status 1 once it has it.
+void ExpectLinesUntilEnter(RunningProcess& running, const std::string& lines) {
+  ASSERT_TRUE(running.WaitForOutput(lines)) << running.out();
+  usleep(500 * 1000);
+  EXPECT_TRUE(running.Running()) << "ended without waiting for Enter";
+  running.CloseInput();  // the end of input counts as Enter
+  EXPECT_EQ(running.Wait(), 1);
+  EXPECT_EQ(running.out(), lines);
+}
+
 // A dropped folder becomes the input path like any file; loading it fails.
 TEST_F(DropWindowTest, DroppedFolderIsAnImageThatCannotBeLoaded) {
   TempDir dir;
@@ -164,10 +176,34 @@ TEST_F(DropWindowTest, DroppedFolderIsAnImageThatCannotBeLoaded) {
   testing_util::ProcessResult drag =
       Drag(x_, window, "text/uri-list", "XdndActionCopy", FileUri(folder));
   EXPECT_EQ(drag.out, kAcceptedAndFinished);
-  EXPECT_EQ(cellhew.Wait(), 1);
-  EXPECT_EQ(cellhew.out(), "Loading file " + folder +
-                               "\nImage could not be loaded: " + folder +
-                               " (a folder)\n");
+  ExpectLinesUntilEnter(cellhew, "Loading file " + folder +
+                                     "\nImage could not be loaded: " + folder +
+                                     " (a folder)\n");
+}
+
+// A file that is no PNG, dropped on either window: its reason stays on the
+// console until Enter, and the output file holds the header lines only.
+TEST_F(DropWindowTest, DroppedNonPngKeepsItsReasonUntilEnter) {
+  const struct {
+    const char* program;
+    const char* extension;
+  } kWindows[] = {{CellhewPath(), ".inc"}, {GlyphwrightPath(), ".a80"}};
+  for (const auto& w : kWindows) {
+    SCOPED_TRACE(w.program);
+    TempDir dir;
+    const std::string notes = dir.File("notes.png");
+    WriteFile(notes, "not a picture\n");
+    RunningProcess running("/usr/bin/env", DropMode(w.program), dir.path());
+    Window window = Start(running);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(
+        Drag(x_, window, "text/uri-list", "XdndActionCopy", FileUri(notes)).out,
+        kAcceptedAndFinished);
+    ExpectLinesUntilEnter(running, "Loading file " + notes +
+                                       "\nImage could not be loaded: " + notes +
+                                       " (not a PNG file)\n");
+    EXPECT_EQ(CrLfLines(ReadFile(notes + w.extension)).size(), 2u);
+  }
 }
 
 TEST_F(DropWindowTest, CloseEndsWithoutOutput) {

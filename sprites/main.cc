@@ -7,7 +7,8 @@
 
 int main(int argc, char** argv) {
   common::InstallStopSignals();
-  common::Console console(common::ConsoleInput(), common::ConsoleOutput());
+  common::Console console(common::ConsoleInput(), common::ConsoleOutput(),
+                          common::ConsoleClosesWithProgram());
   return common::RunProgram(sprites::Glyphwright(),
                             common::ProgramParameters(argc, argv), console,
                             common::ShowDropWindow, common::SystemWorld());

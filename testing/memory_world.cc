@@ -86,10 +86,10 @@ common::Status NoWindow(const common::DropPage&, common::Console& console,
 MemoryRun RunInMemory(const common::Program& program,
                       const std::vector<std::string>& parameters,
                       MemoryWorld* world, const std::string& input,
-                      common::DropFront drop_front) {
+                      common::DropFront drop_front, bool closes_with_run) {
   std::istringstream in(input);
   std::ostringstream out;
-  common::Console console(in, out);
+  common::Console console(in, out, closes_with_run);
   MemoryRun run;
   run.exitStatus = common::RunProgram(
       program, parameters, console,

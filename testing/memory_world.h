@@ -78,10 +78,12 @@ struct MemoryRun {
 // program's own path), input as the console's input (an empty input ends
 // every wait for Enter at once). Without parameters drop_front stands in
 // for the drop window; none given, drop mode fails like a missing display.
+// closes_with_run: the console is one that closes with the program.
 MemoryRun RunInMemory(const common::Program& program,
                       const std::vector<std::string>& parameters,
                       MemoryWorld* world, const std::string& input = "",
-                      common::DropFront drop_front = nullptr);
+                      common::DropFront drop_front = nullptr,
+                      bool closes_with_run = false);
 
 }  // namespace testing_util
 

@@ -249,6 +249,7 @@ RunningProcess::RunningProcess(const std::string& program,
                                const std::vector<std::string>& args,
                                const std::string& cwd,
                                long long file_size_limit) {
+  const std::string err_path = errDir_.File("stderr");
   std::vector<std::string> argv_text = {program};
   for (const std::string& a : args) argv_text.push_back(a);
   std::vector<char*> argv;
@@ -266,8 +267,8 @@ RunningProcess::RunningProcess(const std::string& program,
     // Only async-signal-safe calls between fork and exec.
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
-    int null_fd = open("/dev/null", O_WRONLY);
-    if (null_fd >= 0) dup2(null_fd, 2);
+    int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err_fd >= 0) dup2(err_fd, 2);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
     if (file_size_limit >= 0) {
       struct rlimit limit;
@@ -349,7 +350,7 @@ bool RunningProcess::Running() {
 }
 
 int RunningProcess::Wait(int timeout_ms) {
-  if (pid_ <= 0) return -1;
+  if (pid_ <= 0) return exitStatus_;
   auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   int status = endedStatus_;
@@ -368,9 +369,13 @@ int RunningProcess::Wait(int timeout_ms) {
   }
   pid_ = -1;
   for (int i = 0; outFd_ >= 0 && i < 100; ++i) ReadAvailable(100);
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  if (WIFEXITED(status)) exitStatus_ = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) exitStatus_ = 128 + WTERMSIG(status);
+  return exitStatus_;
+}
+
+std::string RunningProcess::err() const {
+  return ReadFile(errDir_.File("stderr"));
 }
 
 std::vector<std::string> CrLfLines(const std::string& text) {

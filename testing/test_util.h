@@ -83,7 +83,7 @@ ProcessResult RunProcess(const std::string& program,
 
 // A program left running: its standard input is a pipe kept open until
 // CloseInput (so a wait for Enter blocks), its standard output is collected
-// as it arrives, its standard error is discarded. A program still running
+// as it arrives, its standard error goes to a file. A program still running
 // at destruction is killed and reaped.
 class RunningProcess {
  public:
@@ -100,13 +100,16 @@ class RunningProcess {
   // ends or timeout_ms passes first.
   bool WaitForOutput(const std::string& text, int timeout_ms = 20000);
   const std::string& out() const { return out_; }
+  // What the program has written to standard error so far.
+  std::string err() const;
   void Signal(int signal_number);
   void CloseInput();
   // Stops reading standard output: the program's next console line meets a
   // pipe without reader.
   void CloseOutput();
   // The exit code, or 128 + signal number; -1 when the program has not
-  // ended within timeout_ms (it is then killed).
+  // ended within timeout_ms (it is then killed). Once the program has
+  // ended, every call gives its status.
   int Wait(int timeout_ms = 20000);
   // True while the program has not ended; an ended one keeps its status for
   // Wait.
@@ -119,7 +122,9 @@ class RunningProcess {
   int inFd_ = -1;
   int outFd_ = -1;
   int endedStatus_ = -1;  // waitpid's status once Running saw the end
+  int exitStatus_ = -1;   // what Wait gave once the program had ended
   std::string out_;
+  TempDir errDir_;  // holds the standard error's file
 };
 
 // The lines of an output file, split at CR LF; the file must end in CR LF.

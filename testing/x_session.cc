@@ -212,13 +212,13 @@ void XSession::Click(Window window, int x, int y) {
   XSync(display_, False);
 }
 
-void XSession::PressWithControl(KeySym key) {
+void XSession::Press(KeySym key, bool with_control) {
   KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
   KeyCode code = XKeysymToKeycode(display_, key);
-  XTestFakeKeyEvent(display_, control, True, CurrentTime);
+  if (with_control) XTestFakeKeyEvent(display_, control, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
-  XTestFakeKeyEvent(display_, control, False, CurrentTime);
+  if (with_control) XTestFakeKeyEvent(display_, control, False, CurrentTime);
   XSync(display_, False);
 }
 

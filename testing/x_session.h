@@ -58,8 +58,9 @@ class XSession {
   void MovePointer(Window window, int x, int y);
   // A real click of the first button at the window's inner (x, y).
   void Click(Window window, int x, int y);
-  // A real key press of Control and key, to the window that has the focus.
-  void PressWithControl(KeySym key);
+  // A real key press, with Control held when with_control, to the window
+  // that has the focus.
+  void Press(KeySym key, bool with_control = false);
   // What a window manager sends when the user closes the window.
   void SendDeleteWindow(Window window);
 

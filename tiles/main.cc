@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
   common::InstallStopSignals();
-  common::Console console(common::ConsoleInput(), common::ConsoleOutput());
+  common::Console console(common::ConsoleInput(), common::ConsoleOutput(),
+                          common::ConsoleClosesWithProgram());
   return common::RunProgram(tiles::Cellhew(),
                             common::ProgramParameters(argc, argv), console,
                             common::ShowDropWindow, common::SystemWorld());

@@ -1,12 +1,13 @@
 // The unpacked archive: programs that need nothing but Windows itself
-// (every DLL they import is one that every Windows has), the README, the
-// licences and the examples as committed.
+// (every DLL they import is one that every Windows has), the READMEs with
+// their pictures, the licences and the examples as committed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -63,9 +64,9 @@ TEST(WindowsPrograms, ArchiveHoldsTheDocumentsLicencesAndExamples) {
       files.insert(std::filesystem::relative(entry.path(), folder).string());
     }
   }
-  std::set<std::string> expected = {"cellhew.exe",    "glyphwright.exe",
-                                    "sheetcheck.exe", "README.md",
-                                    "LICENSE",        "examples/Makefile"};
+  std::set<std::string> expected = {
+      "cellhew.exe", "glyphwright.exe", "sheetcheck.exe",   "README.txt",
+      "README.md",   "LICENSE",         "examples/Makefile"};
   for (const char* library :
        {"libpng-LICENSE", "libpng-copyright", "zlib-copyright",
         "CLI11-copyright", "json-copyright", "gcc-runtime-copyright",
@@ -83,7 +84,48 @@ TEST(WindowsPrograms, ArchiveHoldsTheDocumentsLicencesAndExamples) {
       expected.insert("examples/" + name);
     }
   }
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/docs")) {
+    expected.insert("docs/" + entry.path().filename().string());
+  }
   EXPECT_EQ(files, expected);
+}
+
+// The Windows user's README as Notepad shows it: ours whole, in plain ASCII
+// with CR LF line ends, no line wider than the window, and every picture it
+// names beside it.
+TEST(WindowsPrograms, ReadmeTxtReadsWellInNotepad) {
+  const char* folder = std::getenv("WINDOWS_PROGRAMS");
+  ASSERT_NE(folder, nullptr);
+  const std::string readme =
+      testing_util::ReadFile(std::string(folder) + "/README.txt");
+  ASSERT_FALSE(readme.empty());
+  EXPECT_EQ(readme.substr(readme.size() - 2), "\r\n");
+  // ConsoleText fails the test on a line end without its CR.
+  const std::string text = ConsoleText(readme);
+  EXPECT_EQ(text, testing_util::ReadFile(std::string(SOURCE_DIR) +
+                                         "/packaging/windows/README.txt"));
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    EXPECT_LE(line.size(), 76u) << "line " << number << ": " << line;
+    for (unsigned char c : line) {
+      EXPECT_TRUE(c == '\t' || (c >= 0x20 && c < 0x7F))
+          << "line " << number << " holds byte " << int{c};
+    }
+  }
+  std::set<std::string> pictures;
+  const std::regex picture(R"(docs\\([A-Za-z0-9_-]+\.png))");
+  for (std::sregex_iterator it(text.begin(), text.end(), picture), end;
+       it != end; ++it) {
+    pictures.insert((*it)[1]);
+  }
+  EXPECT_FALSE(pictures.empty());
+  for (const std::string& name : pictures) {
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::string(folder) + "/docs/" + name))
+        << name;
+  }
 }
 
 }  // namespace

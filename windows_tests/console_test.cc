@@ -1,5 +1,6 @@
 // The Windows programs on their console: after an error report they wait
-// for Enter, after a conversion they do not; Ctrl+C in a console window of
+// for Enter, after a conversion they do not, and on a console window of
+// their own they wait after any failure; Ctrl+C in a console window of
 // wine's ends the program through the console's event with every line
 // written so far in the output file.
 #include <X11/keysym.h>
@@ -16,6 +17,7 @@
 #include "testing/test_util.h"
 #include "testing/x_session.h"
 #include "windows_tests/windows_programs.h"
+#include "windows_tests/wine.h"
 
 namespace windows_tests {
 namespace {
@@ -29,43 +31,55 @@ using testing_util::WriteFile;
 const std::vector<std::string> kBrokenSprites = {
     "DDLLDDLL", "LLDDLLDD", "MMMMMMMM", "EEDDEEDD", "EEYEEEEE"};
 
+// From a shell (standard input and output are pipes, as from a Makefile):
+// the error reports wait, other failures and conversions do not.
 TEST(WindowsConsole, WaitsForEnterAfterAnErrorOnly) {
   const struct {
     const Twins& program;
     std::vector<std::string> args;
     std::string sheet;
     const char* report;  // the last console line before the wait
-    int status;          // once Enter is given; -1: no wait at all
+    int status;          // once Enter is given
+    bool waits;
   } kCases[] = {
-      {Cellhew(), {"s.png"}, BrokenTileSheet(), "2 FFFF 1\r\n", 1},
+      {Cellhew(), {"s.png"}, BrokenTileSheet(), "2 FFFF 1\r\n", 1, true},
       {Glyphwright(),
        {"s.png"},
        sprites_test::SheetPng(kBrokenSprites),
        "wrong color",
-       1},
-      {Glyphwright(), {"s.png", "/WIDE"}, "", "Wrong parameter: /WIDE\r\n", 2},
+       1,
+       true},
+      {Glyphwright(),
+       {"s.png", "/WIDE"},
+       "",
+       "Wrong parameter: /WIDE\r\n",
+       2,
+       true},
       {Glyphwright(),
        {"s.png", "/HIGH"},
        sprites_test::SheetPng({"DDLLDDLL"}),
        "",
-       -1},
+       0,
+       false},
+      {Cellhew(), {"s.png"}, "not a picture", "", 1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.report);
     TempDir dir;
     WriteFile(dir.File("s.png"), c.sheet);
     // Standard input stays open until CloseInput.
-    RunningProcess run(WINE_PATH, UnderWine(c.program.windows, c.args),
-                       dir.path());
-    if (c.status < 0) {
-      EXPECT_EQ(run.Wait(), 0);
+    std::unique_ptr<RunningProcess> run = SystemWine().Start(
+        UnderWine(c.program.windows, c.args), dir.path(),
+        [](RunningProcess& p) { return p.WaitForOutput("\n", 100); });
+    if (!c.waits) {
+      EXPECT_EQ(run->Wait(), c.status);
       continue;
     }
-    ASSERT_TRUE(run.WaitForOutput(c.report)) << run.out();
+    ASSERT_TRUE(run->WaitForOutput(c.report)) << run->out();
     usleep(500 * 1000);
-    EXPECT_TRUE(run.Running());
-    run.CloseInput();  // the end of input counts as Enter
-    EXPECT_EQ(run.Wait(), c.status);
+    EXPECT_TRUE(run->Running());
+    run->CloseInput();  // the end of input counts as Enter
+    EXPECT_EQ(run->Wait(), c.status);
   }
 }
 
@@ -88,11 +102,11 @@ class WineConsole : public ::testing::Test {
   // Starts program on s.png in dir; its console window once it shows,
   // whose caption is the program's path.
   Window Start(const Twins& program, const TempDir& dir) {
-    console_ = std::make_unique<RunningProcess>(
-        WINE_PATH,
-        std::vector<std::string>{"wineconsole", program.windows, "s.png"},
-        dir.path());
     caption_ = WindowsPath(program.windows);
+    console_ = SystemWine().Start({"wineconsole", program.windows, "s.png"},
+                                  dir.path(), [this](RunningProcess&) {
+                                    return x_.WaitForWindow(caption_, 100) != 0;
+                                  });
     return x_.WaitForWindow(caption_);
   }
 
@@ -102,7 +116,7 @@ class WineConsole : public ::testing::Test {
   // Ctrl+C.
   bool StopWithControlC(Window window) {
     x_.Click(window, 200, 200);
-    x_.PressWithControl(XK_c);
+    x_.Press(XK_c, true);
     return console_->Wait() == 0x3A && x_.WaitForNoWindow(caption_);
   }
 
@@ -145,6 +159,32 @@ TEST_F(WineConsole, CtrlCKeepsTheLinesWrittenSoFar) {
     EXPECT_EQ(lines[0], before[0]);
     EXPECT_TRUE(testing_util::IsCreationLine(lines[1]));
     for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i], before[i]);
+  }
+}
+
+// A file that is no PNG, named on the command line of a program alone on a
+// console window of its own, as a PNG dropped on its icon in Explorer is:
+// the reason stays in the window until Enter.
+TEST_F(WineConsole, OwnConsoleWindowKeepsAFailureUntilEnter) {
+  for (const Twins* program : {&Cellhew(), &Glyphwright()}) {
+    SCOPED_TRACE(program->name);
+    TempDir dir;
+    WriteFile(dir.File("s.png"), "not a picture");
+    Window window = Start(*program, dir);
+    ASSERT_NE(window, 0u);
+    // The run has ended but for the wait once its output file is written.
+    const std::string output = dir.File(
+        std::string("s.png.") + (program == &Cellhew() ? "inc" : "a80"));
+    for (int i = 0; i < 500 && ReadFile(output).empty(); ++i) {
+      usleep(10 * 1000);
+    }
+    ASSERT_FALSE(ReadFile(output).empty());
+    usleep(500 * 1000);
+    EXPECT_TRUE(console_->Running()) << "ended without waiting for Enter";
+    x_.Click(window, 200, 200);
+    x_.Press(XK_Return);
+    EXPECT_EQ(console_->Wait(), 1);
+    EXPECT_TRUE(x_.WaitForNoWindow(caption_));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "testing/test_util.h"
 #include "testing/x_session.h"
 #include "windows_tests/windows_programs.h"
+#include "windows_tests/wine.h"
 
 namespace windows_tests {
 namespace {
@@ -55,6 +57,17 @@ int BoxMarks(const WindowShot& shot, int top) {
 
 class WineDropWindow : public testing_util::DropWindowFixture {
  protected:
+  // Starts the program in drop mode under wine, as running_, and returns its
+  // window once the drawing area shows (0, after a failure, when none
+  // appears).
+  Window StartUnderWine(const Twins& program, const TempDir& dir) {
+    running_ = SystemWine().Start(UnderWine(program.windows, {}), dir.path(),
+                                  [this](RunningProcess&) {
+                                    return x_.WaitForWindow(kCaption, 100) != 0;
+                                  });
+    return Start(*running_);
+  }
+
   // The window's shot once its boxes are painted: they are windows of their
   // own, painted after the area, and take no click before.
   WindowShot ShotWithBoxes(Window window) {
@@ -84,19 +97,19 @@ class WineDropWindow : public testing_util::DropWindowFixture {
   // as the Linux twin converts it with flags, the second is left alone.
   void ExpectDropConverts(const Twins& program, const std::string& sheet,
                           const std::vector<std::string>& flags,
-                          const char* extension, RunningProcess& running,
-                          Window window, const TempDir& dir) {
+                          const char* extension, Window window,
+                          const TempDir& dir) {
     const std::string first = dir.File(kFirstName);
     const std::string second = dir.File(kSecondName);
     EXPECT_EQ(Drop(window, "text/uri-list",
                    FileUri(first) + "\r\n" + FileUri(second) + "\r\n"),
               0);
-    EXPECT_EQ(running.Wait(), 0);
+    EXPECT_EQ(running_->Wait(), 0);
     EXPECT_TRUE(x_.WaitForNoWindow(kCaption));
-    EXPECT_EQ(ConsoleText(running.out())
+    EXPECT_EQ(ConsoleText(running_->out())
                   .rfind("Loading file " + WindowsPath(first) + "\n", 0),
               0u)
-        << running.out();
+        << running_->out();
     EXPECT_FALSE(testing_util::FileExists(second + extension));
     std::string dropped = ReadFile(first + extension);
     ASSERT_FALSE(dropped.empty());
@@ -117,6 +130,8 @@ class WineDropWindow : public testing_util::DropWindowFixture {
     ASSERT_FALSE(got.empty());
     EXPECT_NE(got[0].find(": m\xC3\xB6n\xE2\x82\xACy"), std::string::npos);
   }
+
+  std::unique_ptr<RunningProcess> running_;
 };
 
 TEST_F(WineDropWindow, TileWindowConvertsTheFirstDroppedFile) {
@@ -125,11 +140,9 @@ TEST_F(WineDropWindow, TileWindowConvertsTheFirstDroppedFile) {
       ReadFile(std::string(SOURCE_DIR) + "/examples/hud.tiles.png");
   WriteFile(dir.File(kFirstName), sheet);
   WriteFile(dir.File(kSecondName), sheet);
-  RunningProcess cellhew(WINE_PATH, UnderWine(Cellhew().windows, {}),
-                         dir.path());
-  Window window = Start(cellhew);
+  Window window = StartUnderWine(Cellhew(), dir);
   ASSERT_NE(window, 0u);
-  ExpectDropConverts(Cellhew(), sheet, {}, ".inc", cellhew, window, dir);
+  ExpectDropConverts(Cellhew(), sheet, {}, ".inc", window, dir);
 }
 
 TEST_F(WineDropWindow, SpriteWindowRunsWithTheTickedBoxes) {
@@ -140,30 +153,51 @@ TEST_F(WineDropWindow, SpriteWindowRunsWithTheTickedBoxes) {
       {"EEEEEEEE", "DDLLEEDL", "LDDDLLEE", "MEEEEEEE", "DEELLEED"});
   WriteFile(dir.File(kFirstName), sheet);
   WriteFile(dir.File(kSecondName), sheet);
-  RunningProcess glyphwright(WINE_PATH, UnderWine(Glyphwright().windows, {}),
-                             dir.path());
-  Window window = Start(glyphwright);
+  Window window = StartUnderWine(Glyphwright(), dir);
   ASSERT_NE(window, 0u);
   ShotWithBoxes(window);
   x_.Click(window, 310, 120);  // Cut Up
   x_.Click(window, 310, 160);  // And Or
   x_.Click(window, 310, 80);   // Height, ticked
   x_.Click(window, 310, 80);   // and unticked again
-  ExpectDropConverts(Glyphwright(), sheet, {"/CUTUP", "/ANDOR"}, ".a80",
-                     glyphwright, window, dir);
+  ExpectDropConverts(Glyphwright(), sheet, {"/CUTUP", "/ANDOR"}, ".a80", window,
+                     dir);
+}
+
+// A file that is no PNG, dropped on either window: the reason stays on the
+// console until Enter, and the program then ends with status 1.
+TEST_F(WineDropWindow, DroppedNonPngKeepsItsReasonUntilEnter) {
+  for (const Twins* program : {&Cellhew(), &Glyphwright()}) {
+    SCOPED_TRACE(program->name);
+    TempDir dir;
+    const std::string notes = dir.File("notes.png");
+    WriteFile(notes, "not a picture");
+    Window window = StartUnderWine(*program, dir);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(Drop(window, "text/uri-list", FileUri(notes)), 0);
+    const std::string reason =
+        "Image could not be loaded: " + WindowsPath(notes) +
+        " (not a PNG file)\r\n";
+    ASSERT_TRUE(running_->WaitForOutput(reason)) << running_->out();
+    usleep(500 * 1000);
+    EXPECT_TRUE(running_->Running()) << "ended without waiting for Enter";
+    running_->CloseInput();  // the end of input counts as Enter
+    EXPECT_EQ(running_->Wait(), 1);
+    EXPECT_EQ(
+        ConsoleText(running_->out()),
+        "Loading file " + WindowsPath(notes) + "\n" + ConsoleText(reason));
+  }
 }
 
 TEST_F(WineDropWindow, CloseEndsWithoutOutput) {
   for (const Twins* program : {&Cellhew(), &Glyphwright()}) {
     SCOPED_TRACE(program->name);
     TempDir dir;
-    RunningProcess running(WINE_PATH, UnderWine(program->windows, {}),
-                           dir.path());
-    Window window = Start(running);
+    Window window = StartUnderWine(*program, dir);
     ASSERT_NE(window, 0u);
     x_.SendDeleteWindow(window);
-    EXPECT_EQ(running.Wait(), 0);
-    EXPECT_EQ(running.out(), "");
+    EXPECT_EQ(running_->Wait(), 0);
+    EXPECT_EQ(running_->out(), "");
     EXPECT_TRUE(x_.WaitForNoWindow(kCaption));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
@@ -173,16 +207,14 @@ TEST_F(WineDropWindow, OtherDataIsRefusedAndTheWindowWaits) {
   TempDir dir;
   WriteFile(dir.File(kSecondName),
             ReadFile(std::string(SOURCE_DIR) + "/examples/hud.tiles.png"));
-  RunningProcess cellhew(WINE_PATH, UnderWine(Cellhew().windows, {}),
-                         dir.path());
-  Window window = Start(cellhew);
+  Window window = StartUnderWine(Cellhew(), dir);
   ASSERT_NE(window, 0u);
   const std::string uri = FileUri(dir.File(kSecondName));
   EXPECT_NE(Drop(window, "text/plain", uri), 0);
   EXPECT_EQ(x_.WaitForWindow(kCaption, 1000), window);
-  EXPECT_TRUE(cellhew.Running());
+  EXPECT_TRUE(running_->Running());
   EXPECT_EQ(Drop(window, "text/uri-list", uri), 0);
-  EXPECT_EQ(cellhew.Wait(), 0);
+  EXPECT_EQ(running_->Wait(), 0);
   EXPECT_TRUE(testing_util::FileExists(dir.File(kSecondName) + ".inc"));
 }
 
@@ -205,9 +237,7 @@ TEST_F(WineDropWindow, WindowsLookAsTheyShould) {
   for (const auto& w : kWindows) {
     SCOPED_TRACE(w.program.name);
     TempDir dir;
-    RunningProcess running(WINE_PATH, UnderWine(w.program.windows, {}),
-                           dir.path());
-    Window window = Start(running);
+    Window window = StartUnderWine(w.program, dir);
     ASSERT_NE(window, 0u);
     EXPECT_EQ(x_.TextProperty(window, "WM_NAME"), kCaption);
     int root_x, root_y;
@@ -238,7 +268,7 @@ TEST_F(WineDropWindow, WindowsLookAsTheyShould) {
     }
     KeepShot(shot, w.shot);
     x_.SendDeleteWindow(window);
-    EXPECT_EQ(running.Wait(), 0);
+    EXPECT_EQ(running_->Wait(), 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "check/test_sheet.h"
+#include "windows_tests/wine.h"
 
 namespace windows_tests {
 namespace {
@@ -48,8 +49,7 @@ testing_util::ProcessResult RunWindows(const std::string& program,
                                        const std::vector<std::string>& args,
                                        const std::string& stdin_text,
                                        const std::string& cwd) {
-  return testing_util::RunProcess(WINE_PATH, UnderWine(program, args),
-                                  stdin_text, cwd);
+  return SystemWine().Run(UnderWine(program, args), stdin_text, cwd);
 }
 
 std::string ConsoleText(const std::string& windows_out) {

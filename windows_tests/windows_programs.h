@@ -25,7 +25,8 @@ const Twins& Sheetcheck();
 std::vector<std::string> UnderWine(const std::string& program,
                                    const std::vector<std::string>& args);
 
-// Runs the .exe under wine in cwd and waits for it.
+// Runs the .exe under wine in cwd and waits for it; a run wine could not
+// start is started once more (wine.h).
 testing_util::ProcessResult RunWindows(const std::string& program,
                                        const std::vector<std::string>& args,
                                        const std::string& stdin_text = "",
