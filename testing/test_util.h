@@ -101,6 +101,8 @@ class RunningProcess {
   bool WaitForOutput(const std::string& text, int timeout_ms = 20000);
   const std::string& out() const { return out_; }
   void Signal(int signal_number);
+  // Writes text to the program's standard input; false when it cannot.
+  bool Send(const std::string& text);
   void CloseInput();
   // Stops reading standard output: the program's next console line meets a
   // pipe without reader.

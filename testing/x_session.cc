@@ -222,6 +222,24 @@ void XSession::PressWithControl(KeySym key) {
   XSync(display_, False);
 }
 
+void XSession::Press(KeySym key, bool shift) {
+  KeyCode shift_code = XKeysymToKeycode(display_, XK_Shift_L);
+  KeyCode code = XKeysymToKeycode(display_, key);
+  if (shift) XTestFakeKeyEvent(display_, shift_code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display_, shift_code, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::Wheel(Window window, int x, int y, bool up) {
+  MovePointer(window, x, y);
+  const unsigned int button = up ? 4 : 5;  // X's wheel notches
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XSync(display_, False);
+}
+
 void XSession::SendDeleteWindow(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -1,6 +1,6 @@
-// Test access to a real X server for the drop window's tests: finding a
-// window by caption, reading its properties and pixels, clicking through
-// XTest. Tests that need it skip when DISPLAY is unset.
+// Test access to a real X server for the window tests: finding a window by
+// caption, reading its properties and pixels, clicking, typing and turning
+// the wheel through XTest. Tests that need it skip when DISPLAY is unset.
 #ifndef TESTING_X_SESSION_H_
 #define TESTING_X_SESSION_H_
 
@@ -60,6 +60,12 @@ class XSession {
   void Click(Window window, int x, int y);
   // A real key press of Control and key, to the window that has the focus.
   void PressWithControl(KeySym key);
+  // A real key press of key, with Shift held when shift, to the window that
+  // has the focus.
+  void Press(KeySym key, bool shift = false);
+  // A real turn of the mouse wheel by one notch, up or down, with the
+  // pointer at the window's inner (x, y).
+  void Wheel(Window window, int x, int y, bool up);
   // What a window manager sends when the user closes the window.
   void SendDeleteWindow(Window window);
 
