@@ -16,12 +16,14 @@
 namespace common {
 namespace {
 
-// The events that change what the file's name holds: a write closed, a
-// file renamed to or away from it, created, deleted, its times or rights
-// touched. Writes still in progress wake nothing: their close does. The
-// folder's own end, and lost events, count for every name.
-constexpr uint32_t kNameEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
-                                 IN_CREATE | IN_DELETE | IN_ATTRIB;
+// The events that change what the file's name holds: a write (a write in
+// progress, and its close), a file renamed to or away from it, created,
+// deleted, its times or rights touched (a touch of the modification time
+// alone comes as a write). The folder's own end, and lost events, count
+// for every name.
+constexpr uint32_t kNameEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO |
+                                 IN_MOVED_FROM | IN_CREATE | IN_DELETE |
+                                 IN_ATTRIB;
 constexpr uint32_t kFolderEvents =
     IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED | IN_Q_OVERFLOW;
 

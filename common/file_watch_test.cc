@@ -84,6 +84,11 @@ TEST_F(SystemWatch, EveryKindOfSaveEndsAWait) {
        [](const TempDir&, const std::string& sheet) {
          utimensat(AT_FDCWD, sheet.c_str(), nullptr, 0);
        }},
+      {"its modification time alone set",
+       [](const TempDir&, const std::string& sheet) {
+         const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+         utimensat(AT_FDCWD, sheet.c_str(), times, 0);
+       }},
       {"deleted",
        [](const TempDir&, const std::string& sheet) { unlink(sheet.c_str()); }},
       {"written anew",
