@@ -5,9 +5,8 @@ namespace common {
 // The window library is part of the program itself.
 DropWindowEntry FindDropWindowEntry(std::string*) { return DropWindowEntry1; }
 
-PictureWindowEntry FindPictureWindowEntry(std::string* reason) {
-  *reason = "no picture window on this system yet";
-  return nullptr;
+PictureWindowEntry FindPictureWindowEntry(std::string*) {
+  return PictureWindowEntry1;
 }
 
 }  // namespace common

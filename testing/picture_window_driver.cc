@@ -7,11 +7,14 @@
 //   status TEXT            a new status line
 //   many N                 N pictures in a row, then the resident sizes
 //                          after the tenth and the last
-#include <unistd.h>
-
+//   watch PATH             watches the file: after each save, when it holds
+//                          a number and a line end, picture N; otherwise it
+//                          is not whole
+//
+// A watched file's checks say "checked N", "waiting" and "damaged: why".
 #include <atomic>
 #include <chrono>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -20,13 +23,17 @@
 #include <vector>
 
 #include "common/picture_window_entry.h"
+#include "common/platform.h"
 #include "common/window_link.h"
 #include "testing/driver_pictures.h"
+#include "testing/resident_size.h"
+#include "watch/file_watcher.h"
 
 namespace {
 
 using testing_util::DriverPixel;
 using testing_util::kDriverFrames;
+using testing_util::ResidentKilobytes;
 
 void Say(const std::string& line) { std::cout << line << std::endl; }
 
@@ -56,14 +63,6 @@ struct Picture {
   }
 };
 
-// The kilobytes the process holds in memory now.
-long ResidentKilobytes() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // The window's control, used by the reading thread until the window goes.
 std::mutex control_lock;
 const PictureWindowControl* control = nullptr;
@@ -85,6 +84,34 @@ void Many(int count) {
       std::to_string(ResidentKilobytes()));
 }
 
+bool CheckWatched(void*, int read_error, const std::string& bytes,
+                  std::string* reason) {
+  if (read_error != 0 || bytes.empty() || bytes.back() != '\n') {
+    *reason = read_error != 0 ? "gone" : "cut short";
+    return false;
+  }
+  const int number = std::atoi(bytes.c_str());
+  HandOver(
+      Picture(number, testing_util::kDriverWidth, testing_util::kDriverHeight)
+          .plain);
+  Say("checked " + std::to_string(number));
+  return true;
+}
+
+void Watch(const std::string& path) {
+  watch::FileWatcher watcher(common::SystemWorld(), path);
+  const int error = watcher.Start();
+  if (error != 0) {
+    Say("cannot watch: error " + std::to_string(error));
+    return;
+  }
+  const watch::WatchActions actions{
+      nullptr, CheckWatched, [](void*) { Say("waiting"); },
+      [](void*, const std::string& reason) { Say("damaged: " + reason); },
+      [](void*) { return false; }};
+  watcher.Run(actions);
+}
+
 void ReadCommands() {
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -100,6 +127,8 @@ void ReadCommands() {
       std::string text = line.substr(line.find(' ') + 1);
       std::lock_guard<std::mutex> hold(control_lock);
       if (control != nullptr) control->status(control->window, text.c_str());
+    } else if (command == "watch") {
+      std::thread(Watch, line.substr(line.find(' ') + 1)).detach();
     } else if (command == "many") {
       int count = 0;
       words >> count;
