@@ -76,8 +76,8 @@ struct PictureWindowRequest {
 };
 
 // Shows the window and blocks until the user closes it; returns a
-// PictureWindowOutcome. Once per process, and never in one process with the
-// drop window: a window keeps the process's display connection.
+// PictureWindowOutcome. Once per process; after the drop window's entry has
+// returned, if need be.
 int PictureWindowEntry1(const PictureWindowRequest* request);
 
 }  // extern "C"

@@ -16,10 +16,12 @@ namespace {
 
 class PictureWindowTest : public testing_util::PictureWindowFixture {
  protected:
-  std::unique_ptr<testing_util::RunningProcess> StartDriver() override {
+  std::unique_ptr<testing_util::RunningProcess> StartDriver(
+      const std::vector<std::string>& parameters) override {
     // A sanitized driver frees memory at once, so that its resident size
     // shows what it keeps.
-    std::vector<std::string> args = WindowRun(PICTURE_WINDOW_DRIVER);
+    std::vector<std::string> args =
+        WindowRun(PICTURE_WINDOW_DRIVER, parameters);
     args.insert(args.begin(), "ASAN_OPTIONS=quarantine_size_mb=0");
     return std::make_unique<testing_util::RunningProcess>("/usr/bin/env", args);
   }
@@ -57,6 +59,10 @@ TEST(PictureWindowWithoutDisplay, SaysWhy) {
 
 TEST_F(PictureWindowTest, AWatchedFileShowsEverySave) {
   CheckAWatchedFileShowsEverySave();
+}
+
+TEST_F(PictureWindowTest, TheWindowFollowsTheDropWindow) {
+  CheckTheWindowFollowsTheDropWindow();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void PictureWindowFixture::SetUp() {
   // The zoom that fits the screen, less room for a frame and title.
   zoom_ = std::min((x_.screen_width() - 48) / kDriverWidth,
                    (x_.screen_height() - 48 - kBarsHeight) / kDriverHeight);
-  driver_ = StartDriver();
+  driver_ = StartDriver({});
   ASSERT_TRUE(Said("opened"));
   window_ = x_.WaitForWindow(DriverTitle(1));
   ASSERT_NE(window_, 0u);
@@ -276,6 +276,24 @@ void PictureWindowFixture::CheckAWatchedFileShowsEverySave() {
   EXPECT_TRUE(shows(26));
   WriteFile(sheet, "27\n");
   EXPECT_TRUE(shows(27)) << "whole again";
+}
+
+void PictureWindowFixture::CheckTheWindowFollowsTheDropWindow() {
+  x_.SendDeleteWindow(window_);
+  ASSERT_EQ(driver_->Wait(), 0);
+  ASSERT_TRUE(x_.WaitForNoWindow(DriverTitle(1)));
+  window_ = 0;
+  driver_ = StartDriver({"after-drop-window"});
+  const Window drop_window = x_.WaitForWindow("Pelmora 1.0");
+  ASSERT_NE(drop_window, 0u);
+  x_.SendDeleteWindow(drop_window);
+  ASSERT_TRUE(Said("drop window closed"));
+  ASSERT_TRUE(Said("opened"));
+  window_ = x_.WaitForWindow(DriverTitle(1));
+  ASSERT_NE(window_, 0u);
+  EXPECT_TRUE(ShowsPicture(1, zoom_));
+  Command("show 2");
+  EXPECT_TRUE(ShowsPicture(2, zoom_));
 }
 
 }  // namespace testing_util

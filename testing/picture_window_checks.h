@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testing/test_util.h"
 #include "testing/x_session.h"
@@ -25,8 +26,9 @@ class PictureWindowFixture : public ::testing::Test {
   // Closes the window, if a check left it open, and expects status 0.
   void TearDown() override;
 
-  // The driver, started.
-  virtual std::unique_ptr<RunningProcess> StartDriver() = 0;
+  // The driver, started with the parameters.
+  virtual std::unique_ptr<RunningProcess> StartDriver(
+      const std::vector<std::string>& parameters) = 0;
   // The path as the driver names the file at path.
   virtual std::string DriverPath(const std::string& path) { return path; }
 
@@ -39,6 +41,9 @@ class PictureWindowFixture : public ::testing::Test {
   void CheckClosingEndsWithZero();
   void CheckMemoryStaysFlatOverAThousandPictures();
   void CheckAWatchedFileShowsEverySave();
+  // In a driver of its own: the picture window opens after the drop window
+  // closes, in one process.
+  void CheckTheWindowFollowsTheDropWindow();
 
  private:
   void Command(const std::string& line);

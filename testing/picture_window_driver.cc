@@ -12,6 +12,8 @@
 //                          is not whole
 //
 // A watched file's checks say "checked N", "waiting" and "damaged: why".
+// With the parameter "after-drop-window" the drop window comes first, and
+// the picture window once it is closed, as a program shows them both.
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -163,7 +165,23 @@ void CannotShow(void*, const char* reason) {
 
 }  // namespace
 
-int main() {
+// Shows the drop window, with no texts or boxes, until it is closed.
+bool ShowDropWindow() {
+  std::string reason;
+  DropWindowEntry entry = common::FindDropWindowEntry(&reason);
+  const DropWindowRequest request{
+      nullptr,    0,       nullptr,
+      0,          nullptr, [](void*, const char*, const unsigned char*) {},
+      CannotShow, Abandon};
+  if (entry == nullptr) CannotShow(nullptr, reason.c_str());
+  return entry != nullptr && entry(&request) == kDropWindowClosed;
+}
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "after-drop-window") {
+    if (!ShowDropWindow()) return 1;
+    Say("drop window closed");
+  }
   std::string reason;
   PictureWindowEntry entry = common::FindPictureWindowEntry(&reason);
   if (entry == nullptr) {

@@ -42,6 +42,11 @@ int OnDisplayLost(Display* display) {
 }  // namespace
 
 bool OpenFltkDisplay(Abandon abandon, void* caller, std::string* reason) {
+  abandon_window = abandon;
+  abandon_caller = caller;
+  // A window shown before (the drop window, then the picture window) left
+  // the connection open.
+  if (fl_display != nullptr) return true;
   // FLTK ends the process when it cannot open the display, so it is opened
   // here first.
   Display* display = XOpenDisplay(nullptr);
@@ -52,8 +57,6 @@ bool OpenFltkDisplay(Abandon abandon, void* caller, std::string* reason) {
                   : "cannot open display \"" + std::string(name) + "\"";
     return false;
   }
-  abandon_window = abandon;
-  abandon_caller = caller;
   Fl::fatal = OnFatal;
   XSetIOErrorHandler(OnDisplayLost);
   fl_open_display(display);

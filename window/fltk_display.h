@@ -13,9 +13,10 @@ namespace window {
 // A failure met while a window is up; says why and ends the process.
 using Abandon = void (*)(void* caller, const char* reason);
 
-// Opens the display for FLTK. From then on FLTK's fatal errors and a lost
-// display connection call abandon(caller, reason). False, with *reason
-// saying why, when there is no display.
+// Opens the display for FLTK, or keeps the one an earlier window opened.
+// From then on FLTK's fatal errors and a lost display connection call
+// abandon(caller, reason). False, with *reason saying why, when there is no
+// display.
 bool OpenFltkDisplay(Abandon abandon, void* caller, std::string* reason);
 
 // Lets window managers and tools tell this window from another program's

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testing/picture_window_checks.h"
 #include "testing/test_util.h"
@@ -17,12 +18,13 @@ namespace {
 
 class WinePictureWindow : public testing_util::PictureWindowFixture {
  protected:
-  std::unique_ptr<testing_util::RunningProcess> StartDriver() override {
+  std::unique_ptr<testing_util::RunningProcess> StartDriver(
+      const std::vector<std::string>& parameters) override {
     const char* driver = std::getenv("WINDOWS_PICTURE_WINDOW_DRIVER");
     EXPECT_TRUE(driver != nullptr && *driver != '\0')
         << "WINDOWS_PICTURE_WINDOW_DRIVER names no driver";
     return std::make_unique<testing_util::RunningProcess>(
-        WINE_PATH, UnderWine(driver != nullptr ? driver : "", {}));
+        WINE_PATH, UnderWine(driver != nullptr ? driver : "", parameters));
   }
   std::string DriverPath(const std::string& path) override {
     return WindowsPath(path);
@@ -51,6 +53,10 @@ TEST_F(WinePictureWindow, MemoryStaysFlatOverAThousandPictures) {
 
 TEST_F(WinePictureWindow, AWatchedFileShowsEverySave) {
   CheckAWatchedFileShowsEverySave();
+}
+
+TEST_F(WinePictureWindow, TheWindowFollowsTheDropWindow) {
+  CheckTheWindowFollowsTheDropWindow();
 }
 
 }  // namespace
