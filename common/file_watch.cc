@@ -2,6 +2,16 @@
 
 namespace common {
 
+int64_t DeadlineAfter(int timeout_ms) {
+  return timeout_ms < 0 ? -1 : SteadyMilliseconds(nullptr) + timeout_ms;
+}
+
+int MillisecondsLeft(int64_t deadline) {
+  if (deadline < 0) return -1;
+  const int64_t now = SteadyMilliseconds(nullptr);
+  return now >= deadline ? 0 : static_cast<int>(deadline - now);
+}
+
 void SplitWatchedPath(const std::string& path, bool backslash_too,
                       std::string* folder, std::string* name) {
   const size_t cut = path.find_last_of(backslash_too ? "/\\" : "/");

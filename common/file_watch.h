@@ -17,6 +17,13 @@ void WakeWatch(void* context, int watch);
 void EndWatch(void* context, int watch);
 int64_t SteadyMilliseconds(void* context);
 
+// When a wait of timeout_ms from now ends, for MillisecondsLeft; a
+// negative timeout, which waits for ever, gives a deadline of none.
+int64_t DeadlineAfter(int timeout_ms);
+// The milliseconds left until the deadline, 0 once it has passed; -1 for a
+// deadline of none.
+int MillisecondsLeft(int64_t deadline);
+
 // The folder to watch for the file at path, and the file's name in it: "."
 // for a bare name, "/" for a file at the root. Both separators count where
 // the system has two.

@@ -86,13 +86,9 @@ int WatchFile(void*, const std::string& path) {
 int WaitForChange(void*, int number, int timeout_ms) {
   Watch* watch = watches.Find(number);
   if (watch == nullptr) return -EBADF;
-  const int64_t deadline = SteadyMilliseconds(nullptr) + timeout_ms;
+  const int64_t deadline = DeadlineAfter(timeout_ms);
   for (;;) {
-    int left = -1;
-    if (timeout_ms >= 0) {
-      int64_t now = SteadyMilliseconds(nullptr);
-      left = now >= deadline ? 0 : static_cast<int>(deadline - now);
-    }
+    const int left = MillisecondsLeft(deadline);
     pollfd ready[2] = {{watch->notices, POLLIN, 0}, {watch->wake, POLLIN, 0}};
     int n = poll(ready, 2, left);
     if (n < 0 && errno == EINTR) continue;

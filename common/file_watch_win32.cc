@@ -115,16 +115,13 @@ int WatchFile(void*, const std::string& path) {
 int WaitForChange(void*, int number, int timeout_ms) {
   Watch* watch = watches.Find(number);
   if (watch == nullptr) return -EBADF;
-  const int64_t deadline = SteadyMilliseconds(nullptr) + timeout_ms;
+  const int64_t deadline = DeadlineAfter(timeout_ms);
   for (;;) {
-    DWORD left = INFINITE;
-    if (timeout_ms >= 0) {
-      int64_t now = SteadyMilliseconds(nullptr);
-      left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
-    }
+    const int left = MillisecondsLeft(deadline);
     // The notices first: a change is told before a wake that came with it.
     const HANDLE events[2] = {watch->noticed, watch->wake};
-    DWORD which = WaitForMultipleObjects(2, events, FALSE, left);
+    DWORD which = WaitForMultipleObjects(
+        2, events, FALSE, left < 0 ? INFINITE : static_cast<DWORD>(left));
     if (which == WAIT_TIMEOUT) return kWatchTimedOut;
     if (which == WAIT_OBJECT_0 + 1) return kWatchWoken;
     if (which != WAIT_OBJECT_0) return -ErrorNumber(GetLastError());

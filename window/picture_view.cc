@@ -1,6 +1,7 @@
 #include "window/picture_view.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace window {
 
@@ -13,6 +14,38 @@ int FitZoom(int width, int height, int area_width, int area_height) {
   const int across = area_width / std::max(width, 1);
   const int down = area_height / std::max(height, 1);
   return std::max(1, std::min({across, down, LargestZoom(width, height)}));
+}
+
+OpeningSize OpeningSizeFor(int width, int height, int screen_width,
+                           int screen_height) {
+  const int room_width = screen_width - kScreenMargin;
+  const int room_height = screen_height - kScreenMargin - kBarsHeight;
+  const int zoom = FitZoom(width, height, room_width, room_height);
+  return {
+      zoom, std::max(kSmallestWidth, std::min(room_width, width * zoom)),
+      std::max(kSmallestPictureHeight, std::min(room_height, height * zoom))};
+}
+
+int ScrollForZoom(int scroll, int anchor, int from_zoom, int to_zoom) {
+  return static_cast<int>((int64_t{scroll} + anchor) * to_zoom / from_zoom -
+                          anchor);
+}
+
+KeyAction ActionOfKey(int character) {
+  switch (character) {
+    case '+':
+    case '=':
+      return KeyAction::kZoomIn;
+    case '-':
+      return KeyAction::kZoomOut;
+    case '0':
+      return KeyAction::kFit;
+    case 'r':
+    case 'R':
+      return KeyAction::kPress;
+    default:
+      return KeyAction::kNone;
+  }
 }
 
 void HeldPicture::Take(const PictureWindowPicture& picture) {
@@ -65,6 +98,34 @@ const std::string* HeldPicture::LineAt(int x, int y) const {
     }
   }
   return nullptr;
+}
+
+void HandOver::GivePicture(const PictureWindowPicture& picture) {
+  std::lock_guard<std::mutex> hold(lock_);
+  pending_.Take(picture);
+  pictureWaits_ = true;
+  statusWaits_ = false;
+}
+
+void HandOver::GiveStatus(const char* text) {
+  std::lock_guard<std::mutex> hold(lock_);
+  status_ = text;
+  statusWaits_ = true;
+}
+
+HandOver::Taken HandOver::TakeInto(HeldPicture* shown) {
+  std::lock_guard<std::mutex> hold(lock_);
+  Taken taken = Taken::kNoPicture;
+  if (pictureWaits_) {
+    shown->Swap(pending_);
+    taken = pending_.width() == shown->width() &&
+                    pending_.height() == shown->height()
+                ? Taken::kSameSize
+                : Taken::kOtherSize;
+  }
+  if (statusWaits_) shown->SetStatus(status_.c_str());
+  pictureWaits_ = statusWaits_ = false;
+  return taken;
 }
 
 }  // namespace window

@@ -1,9 +1,11 @@
 // What the picture window does the same on every platform: its bars'
-// sizes, the zoom that fits, the zoom steps, and its own copy of the
-// picture with the frames the pointer can point at.
+// sizes, its size when it opens, the zoom that fits, the scrolled place
+// kept across a zoom, its keys, its own copy of the picture with the frames
+// the pointer can point at, and the pictures other threads hand over.
 #ifndef WINDOW_PICTURE_VIEW_H_
 #define WINDOW_PICTURE_VIEW_H_
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,27 @@ int FitZoom(int width, int height, int area_width, int area_height);
 // zoomed sides stay below kLargestZoomedSide.
 int LargestZoom(int width, int height);
 
+// The window when it opens: the zoom that fits the first picture in the
+// screen's work area less a margin, and the inner size, the picture area
+// that high above the bars, at least the smallest.
+struct OpeningSize {
+  int zoom;
+  int width;
+  int areaHeight;
+};
+OpeningSize OpeningSizeFor(int width, int height, int screen_width,
+                           int screen_height);
+
+// The scrolled place, in zoomed pixels, that keeps the picture's point at
+// anchor (pixels from the area's edge) where it was, from one zoom to
+// another.
+int ScrollForZoom(int scroll, int anchor, int from_zoom, int to_zoom);
+
+// What a typed character does: + (or =) and - zoom, 0 fits, R in either
+// case presses the button.
+enum class KeyAction { kNone, kZoomIn, kZoomOut, kFit, kPress };
+KeyAction ActionOfKey(int character);
+
 // The picture a window shows: its own copy, refilled in place, so that a
 // new picture of the size of the last takes no more memory.
 class HeldPicture {
@@ -53,6 +76,11 @@ class HeldPicture {
   // The line of the first frame that holds picture pixel (x, y); nullptr
   // for none.
   const std::string* LineAt(int x, int y) const;
+  // The same for the pixel (x, y) of the picture at zoom; nullptr for a
+  // pixel outside it.
+  const std::string* LineAtZoomed(int x, int y, int zoom) const {
+    return x < 0 || y < 0 ? nullptr : LineAt(x / zoom, y / zoom);
+  }
 
  private:
   struct Frame {
@@ -67,6 +95,29 @@ class HeldPicture {
   std::string title_;
   std::string status_;
   std::vector<Frame> frames_;
+};
+
+// What other threads hand a window: the last picture and status line, kept
+// until the window's thread takes them. Safe from any thread.
+class HandOver {
+ public:
+  explicit HandOver(HeldPicture::Order order) : pending_(order) {}
+
+  void GivePicture(const PictureWindowPicture& picture);
+  void GiveStatus(const char* text);
+
+  enum class Taken { kNoPicture, kSameSize, kOtherSize };
+  // Puts what waits into *shown: a new picture, or the status line, which
+  // a newer picture's replaces. Says whether a picture came, and whether it
+  // has the last one's size. The last picture's memory serves the next.
+  Taken TakeInto(HeldPicture* shown);
+
+ private:
+  std::mutex lock_;
+  HeldPicture pending_;
+  bool pictureWaits_ = false;
+  std::string status_;
+  bool statusWaits_ = false;
 };
 
 }  // namespace window

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace window {
@@ -30,6 +31,80 @@ TEST(FitZoom, LargestWholeZoomThatFits) {
   }
   EXPECT_EQ(LargestZoom(32000, 1), 1);
   EXPECT_EQ(LargestZoom(40000, 1), 1);
+}
+
+TEST(OpeningSize, FitsTheScreenLessItsMarginAndTheBars) {
+  const struct {
+    int width, height, screen_width, screen_height;
+    OpeningSize size;
+  } kCases[] = {
+      {64, 48, 1024, 768, {13, 832, 624}},
+      {256, 192, 1920, 1080, {5, 1280, 960}},
+      {8, 8, 1024, 768, {64, 512, 512}},       // no more than the largest zoom
+      {16, 4, 1024, 768, {61, 976, 244}},      // the width limits
+      {4, 2, 1024, 768, {64, 360, 128}},       // no narrower than the controls
+      {64, 1, 1024, 768, {15, 960, 100}},      // nor lower than the smallest
+      {4096, 4096, 1024, 768, {1, 976, 668}},  // scrolled at zoom 1
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const OpeningSize size =
+        OpeningSizeFor(c.width, c.height, c.screen_width, c.screen_height);
+    EXPECT_EQ(size.zoom, c.size.zoom);
+    EXPECT_EQ(size.width, c.size.width);
+    EXPECT_EQ(size.areaHeight, c.size.areaHeight);
+  }
+}
+
+TEST(ScrollForZoom, KeepsThePointUnderTheAnchor) {
+  // Zoomed pixel 130 of the area at zoom 2 is picture pixel 65.
+  EXPECT_EQ(ScrollForZoom(100, 30, 2, 4), 230);  // 260 - 30
+  EXPECT_EQ(ScrollForZoom(230, 30, 4, 2), 100);
+  EXPECT_EQ(ScrollForZoom(0, 0, 3, 7), 0);
+  // Past 32-bit products on the way.
+  EXPECT_EQ(ScrollForZoom(30000, 2000, 64, 64), 30000);
+}
+
+TEST(ActionOfKey, ZoomFitAndPress) {
+  const std::pair<int, KeyAction> kKeys[] = {
+      {'+', KeyAction::kZoomIn},  {'=', KeyAction::kZoomIn},
+      {'-', KeyAction::kZoomOut}, {'0', KeyAction::kFit},
+      {'r', KeyAction::kPress},   {'R', KeyAction::kPress},
+      {'1', KeyAction::kNone},    {' ', KeyAction::kNone},
+      {0, KeyAction::kNone},
+  };
+  for (const auto& key : kKeys) {
+    EXPECT_EQ(ActionOfKey(key.first), key.second) << key.first;
+  }
+}
+
+TEST(HandOver, TheLastPictureAndStatusWinAndSizesAreTold) {
+  const unsigned char pixels[4 * 4 * 3] = {};
+  const PictureWindowPicture small{pixels, 2, 2, 3, "small", "s", nullptr, 0};
+  const PictureWindowPicture large{pixels, 4, 4, 3, "large", "l", nullptr, 0};
+  HandOver hand_over(HeldPicture::Order::kRgb);
+  HeldPicture shown(HeldPicture::Order::kRgb);
+  EXPECT_EQ(hand_over.TakeInto(&shown), HandOver::Taken::kNoPicture);
+
+  // A status line given before a picture gives way to the picture's own.
+  hand_over.GiveStatus("waiting");
+  hand_over.GivePicture(small);
+  EXPECT_EQ(hand_over.TakeInto(&shown), HandOver::Taken::kOtherSize);
+  EXPECT_EQ(shown.title(), "small");
+  EXPECT_EQ(shown.status(), "s");
+
+  // Of two pictures only the last shows; one given after it keeps its line.
+  hand_over.GivePicture(large);
+  hand_over.GivePicture(small);
+  hand_over.GiveStatus("waiting");
+  EXPECT_EQ(hand_over.TakeInto(&shown), HandOver::Taken::kSameSize);
+  EXPECT_EQ(shown.status(), "waiting");
+  EXPECT_EQ(hand_over.TakeInto(&shown), HandOver::Taken::kNoPicture);
+  EXPECT_EQ(shown.status(), "waiting");
+
+  hand_over.GivePicture(large);
+  EXPECT_EQ(hand_over.TakeInto(&shown), HandOver::Taken::kOtherSize);
+  EXPECT_EQ(shown.width(), 4);
 }
 
 TEST(HeldPicture, TakesPixelsInItsOrderAndTheTexts) {

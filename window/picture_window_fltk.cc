@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "common/picture_window_entry.h"
@@ -95,12 +94,7 @@ struct Shown {
   Fl_Check_Button* box = nullptr;
   const std::string* pointedLine = nullptr;  // the frame under the pointer
 
-  // What other threads hand over, applied on the window's thread.
-  std::mutex lock;
-  HeldPicture pending{HeldPicture::Order::kRgb};
-  bool pictureWaits = false;
-  std::string pendingStatus;
-  bool statusWaits = false;
+  HandOver handOver{HeldPicture::Order::kRgb};
 };
 
 // The window up, for the awake calls, which FLTK makes without a context;
@@ -166,11 +160,10 @@ void SetZoom(Shown* shown, int zoom, int anchor_x, int anchor_y) {
       zoom, 1, LargestZoom(shown->picture.width(), shown->picture.height()));
   const int width = shown->picture.width() * zoom;
   const int height = shown->picture.height() * zoom;
-  const int from_x = anchor_x - scroll->x(), from_y = anchor_y - scroll->y();
-  const int x = static_cast<int>(
-      (scroll->xposition() + from_x) * int64_t{zoom} / shown->zoom - from_x);
-  const int y = static_cast<int>(
-      (scroll->yposition() + from_y) * int64_t{zoom} / shown->zoom - from_y);
+  const int x = ScrollForZoom(scroll->xposition(), anchor_x - scroll->x(),
+                              shown->zoom, zoom);
+  const int y = ScrollForZoom(scroll->yposition(), anchor_y - scroll->y(),
+                              shown->zoom, zoom);
   shown->zoom = zoom;
   shown->area->resize(scroll->x() - scroll->xposition(),
                       scroll->y() - scroll->yposition(), width, height);
@@ -187,10 +180,7 @@ void ZoomAtCentre(Shown* shown, int zoom) {
 
 // (x, y): zoomed pixels of the picture; outside it for none.
 void PointAt(Shown* shown, int x, int y) {
-  const std::string* line = nullptr;
-  if (x >= 0 && y >= 0) {
-    line = shown->picture.LineAt(x / shown->zoom, y / shown->zoom);
-  }
+  const std::string* line = shown->picture.LineAtZoomed(x, y, shown->zoom);
   if (line == shown->pointedLine) return;
   shown->pointedLine = line;
   ShowStatus(shown);
@@ -206,19 +196,17 @@ int Frame::handle(int event) {
   if (event != FL_KEYBOARD && event != FL_SHORTCUT) {
     return Fl_Double_Window::handle(event);
   }
-  switch (Fl::event_text()[0]) {
-    case '+':
-    case '=':
+  switch (ActionOfKey(Fl::event_text()[0])) {
+    case KeyAction::kZoomIn:
       ZoomAtCentre(shown_, shown_->zoom + 1);
       return 1;
-    case '-':
+    case KeyAction::kZoomOut:
       ZoomAtCentre(shown_, shown_->zoom - 1);
       return 1;
-    case '0':
+    case KeyAction::kFit:
       ZoomAtCentre(shown_, FittingZoom(*shown_));
       return 1;
-    case 'r':
-    case 'R':
+    case KeyAction::kPress:
       shown_->request->pressed(shown_->request->caller);
       return 1;
     default:
@@ -230,22 +218,13 @@ int Frame::handle(int event) {
 void ApplyHandedOver(void*) {
   Shown* shown = shown_window;
   if (shown == nullptr) return;
-  bool new_picture;
-  {
-    std::lock_guard<std::mutex> hold(shown->lock);
-    new_picture = shown->pictureWaits;
-    if (new_picture) shown->picture.Swap(shown->pending);
-    if (shown->statusWaits)
-      shown->picture.SetStatus(shown->pendingStatus.c_str());
-    shown->pictureWaits = shown->statusWaits = false;
-  }
-  if (new_picture) {
+  const HandOver::Taken taken = shown->handOver.TakeInto(&shown->picture);
+  if (taken != HandOver::Taken::kNoPicture) {
     shown->window->copy_label(shown->picture.title().c_str());
-    // The swap left the last picture in pending.
-    const bool same_size = shown->pending.width() == shown->picture.width() &&
-                           shown->pending.height() == shown->picture.height();
     // Refitted only for a picture of another size: the user's zoom stays.
-    ZoomAtCentre(shown, same_size ? shown->zoom : FittingZoom(*shown));
+    ZoomAtCentre(shown, taken == HandOver::Taken::kSameSize
+                            ? shown->zoom
+                            : FittingZoom(*shown));
     shown->area->redraw();
   }
   // The frames may have moved under the pointer.
@@ -258,22 +237,12 @@ void ApplyHandedOver(void*) {
 }
 
 void HandOverPicture(void* window, const PictureWindowPicture* picture) {
-  auto* shown = static_cast<Shown*>(window);
-  {
-    std::lock_guard<std::mutex> hold(shown->lock);
-    shown->pending.Take(*picture);
-    shown->pictureWaits = true;
-  }
+  static_cast<Shown*>(window)->handOver.GivePicture(*picture);
   Fl::awake(ApplyHandedOver, nullptr);
 }
 
 void HandOverStatus(void* window, const char* text) {
-  auto* shown = static_cast<Shown*>(window);
-  {
-    std::lock_guard<std::mutex> hold(shown->lock);
-    shown->pendingStatus = text;
-    shown->statusWaits = true;
-  }
+  static_cast<Shown*>(window)->handOver.GiveStatus(text);
   Fl::awake(ApplyHandedOver, nullptr);
 }
 
@@ -299,16 +268,12 @@ void OnBox(Fl_Widget* box, void* data) {
 void Build(Shown* shown) {
   int sx, sy, sw, sh;
   Fl::screen_work_area(sx, sy, sw, sh, 0);
-  const int room_width = sw - kScreenMargin;
-  const int room_height = sh - kScreenMargin - kBarsHeight;
   const HeldPicture& picture = shown->picture;
-  shown->zoom =
-      FitZoom(picture.width(), picture.height(), room_width, room_height);
-  const int width = std::max(
-      kSmallestWidth, std::min(room_width, picture.width() * shown->zoom));
-  const int area_height =
-      std::max(kSmallestPictureHeight,
-               std::min(room_height, picture.height() * shown->zoom));
+  const OpeningSize size =
+      OpeningSizeFor(picture.width(), picture.height(), sw, sh);
+  shown->zoom = size.zoom;
+  const int width = size.width;
+  const int area_height = size.areaHeight;
   const int height = area_height + kBarsHeight;
 
   shown->window = new Frame(width, height, shown);

@@ -7,7 +7,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 
 #include "common/picture_window_entry.h"
@@ -44,11 +43,7 @@ struct Shown {
   HBRUSH around = nullptr;
   const std::string* pointedLine = nullptr;
 
-  std::mutex lock;
-  HeldPicture pending{HeldPicture::Order::kBgrx};
-  bool pictureWaits = false;
-  std::string pendingStatus;
-  bool statusWaits = false;
+  HandOver handOver{HeldPicture::Order::kBgrx};
 };
 
 Shown* ShownOf(HWND window) {
@@ -74,10 +69,7 @@ void ShowStatus(Shown* shown) {
 
 // (x, y): zoomed pixels of the picture; outside it for none.
 void PointAt(Shown* shown, int x, int y) {
-  const std::string* line = nullptr;
-  if (x >= 0 && y >= 0) {
-    line = shown->picture.LineAt(x / shown->zoom, y / shown->zoom);
-  }
+  const std::string* line = shown->picture.LineAtZoomed(x, y, shown->zoom);
   if (line == shown->pointedLine) return;
   shown->pointedLine = line;
   ShowStatus(shown);
@@ -280,22 +272,13 @@ void Layout(const Shown& shown) {
 
 // Takes what other threads handed over: a new picture and status line.
 void ApplyHandedOver(Shown* shown) {
-  bool new_picture;
-  {
-    std::lock_guard<std::mutex> hold(shown->lock);
-    new_picture = shown->pictureWaits;
-    if (new_picture) shown->picture.Swap(shown->pending);
-    if (shown->statusWaits) {
-      shown->picture.SetStatus(shown->pendingStatus.c_str());
-    }
-    shown->pictureWaits = shown->statusWaits = false;
-  }
-  if (new_picture) {
+  const HandOver::Taken taken = shown->handOver.TakeInto(&shown->picture);
+  if (taken != HandOver::Taken::kNoPicture) {
     SetWindowTextW(shown->frame, Wide(shown->picture.title()).c_str());
-    // The swap left the last picture in pending.
-    const bool same_size = shown->pending.width() == shown->picture.width() &&
-                           shown->pending.height() == shown->picture.height();
-    ZoomAtCentre(shown, same_size ? shown->zoom : FittingZoom(*shown));
+    // Refitted only for a picture of another size: the user's zoom stays.
+    ZoomAtCentre(shown, taken == HandOver::Taken::kSameSize
+                            ? shown->zoom
+                            : FittingZoom(*shown));
   }
   // The frames may have moved under the pointer.
   shown->pointedLine = nullptr;
@@ -311,19 +294,17 @@ void ApplyHandedOver(Shown* shown) {
 
 // The keys, whichever child has the focus: true when one was used.
 bool Key(Shown* shown, wchar_t key) {
-  switch (key) {
-    case L'+':
-    case L'=':
+  switch (ActionOfKey(key)) {
+    case KeyAction::kZoomIn:
       ZoomAtCentre(shown, shown->zoom + 1);
       return true;
-    case L'-':
+    case KeyAction::kZoomOut:
       ZoomAtCentre(shown, shown->zoom - 1);
       return true;
-    case L'0':
+    case KeyAction::kFit:
       ZoomAtCentre(shown, FittingZoom(*shown));
       return true;
-    case L'r':
-    case L'R':
+    case KeyAction::kPress:
       shown->request->pressed(shown->request->caller);
       return true;
     default:
@@ -378,21 +359,13 @@ LRESULT CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wparam,
 
 void HandOverPicture(void* window, const PictureWindowPicture* picture) {
   auto* shown = static_cast<Shown*>(window);
-  {
-    std::lock_guard<std::mutex> hold(shown->lock);
-    shown->pending.Take(*picture);
-    shown->pictureWaits = true;
-  }
+  shown->handOver.GivePicture(*picture);
   PostMessageW(shown->frame, kHandedOver, 0, 0);
 }
 
 void HandOverStatus(void* window, const char* text) {
   auto* shown = static_cast<Shown*>(window);
-  {
-    std::lock_guard<std::mutex> hold(shown->lock);
-    shown->pendingStatus = text;
-    shown->statusWaits = true;
-  }
+  shown->handOver.GiveStatus(text);
   PostMessageW(shown->frame, kHandedOver, 0, 0);
 }
 
@@ -419,17 +392,12 @@ HWND MakeFrame(Shown* shown, HINSTANCE instance) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int screen_width = work.right - work.left;
   const int screen_height = work.bottom - work.top;
-  const int room_width = screen_width - kScreenMargin;
-  const int room_height = screen_height - kScreenMargin - kBarsHeight;
   const HeldPicture& picture = shown->picture;
-  shown->zoom =
-      FitZoom(picture.width(), picture.height(), room_width, room_height);
-  const int width = std::max(
-      kSmallestWidth, std::min(room_width, picture.width() * shown->zoom));
-  const int height =
-      std::max(kSmallestPictureHeight,
-               std::min(room_height, picture.height() * shown->zoom)) +
-      kBarsHeight;
+  const OpeningSize size = OpeningSizeFor(picture.width(), picture.height(),
+                                          screen_width, screen_height);
+  shown->zoom = size.zoom;
+  const int width = size.width;
+  const int height = size.areaHeight + kBarsHeight;
   RECT outer = {0, 0, width, height};
   AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
   return CreateWindowExW(0, kFrameClass, Wide(picture.title()).c_str(),
