@@ -41,7 +41,8 @@ struct PictureWindowControl {
   // Shows the picture in place of the last one. A picture of the same size
   // keeps the zoom and the scrolled place; one of another size is fitted.
   void (*show)(void* window, const PictureWindowPicture* picture);
-  // The status line's text, the picture kept.
+  // The status line's text, the picture kept, until the next picture
+  // brings its own.
   void (*status)(void* window, const char* text);
 };
 

@@ -71,9 +71,10 @@ class StatusLine : public Fl_Widget {
   std::string text_;
 };
 
-class Frame : public Fl_Double_Window {
+// The window itself, which reads the keys whichever widget has the focus.
+class PictureWindow : public Fl_Double_Window {
  public:
-  Frame(int width, int height, Shown* shown)
+  PictureWindow(int width, int height, Shown* shown)
       : Fl_Double_Window(width, height), shown_(shown) {}
   int handle(int event) override;
 
@@ -87,7 +88,7 @@ struct Shown {
   HeldPicture picture{HeldPicture::Order::kRgb};
   int zoom = 1;
   bool closed = false;
-  Frame* window = nullptr;
+  PictureWindow* window = nullptr;
   Fl_Scroll* scroll = nullptr;
   PictureArea* area = nullptr;
   StatusLine* status = nullptr;
@@ -192,7 +193,7 @@ void ShowStatus(Shown* shown) {
                              : shown->picture.status());
 }
 
-int Frame::handle(int event) {
+int PictureWindow::handle(int event) {
   if (event != FL_KEYBOARD && event != FL_SHORTCUT) {
     return Fl_Double_Window::handle(event);
   }
@@ -276,7 +277,7 @@ void Build(Shown* shown) {
   const int area_height = size.areaHeight;
   const int height = area_height + kBarsHeight;
 
-  shown->window = new Frame(width, height, shown);
+  shown->window = new PictureWindow(width, height, shown);
   shown->scroll = new Fl_Scroll(0, 0, width, area_height);
   shown->scroll->box(FL_FLAT_BOX);
   shown->scroll->color(kAroundColour);
@@ -321,7 +322,7 @@ int Show(const PictureWindowRequest& request) {
   shown.picture.Take(*request.picture);
   Build(&shown);
   // The window owns its widgets.
-  std::unique_ptr<Frame> window(shown.window);
+  std::unique_ptr<PictureWindow> window(shown.window);
   shown_window = &shown;
   window->show();
   SetOwnerProcess(fl_display, fl_xid(window.get()));
