@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/drop_window_link.h"
 #include "common/platform.h"
+#include "common/window_link.h"
 
 namespace common {
 namespace {

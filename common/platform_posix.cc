@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "common/command_line.h"
+#include "common/file_watch.h"
 #include "common/output_file.h"
 #include "common/platform.h"
 
@@ -114,9 +115,10 @@ bool SameFile(void*, const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-constexpr World kSystemWorld = {nullptr,  ReadWholeFile, CreateFileForWriting,
-                                WriteAll, CloseFile,     CurrentMoment,
-                                SameFile};
+constexpr World kSystemWorld = {nullptr,   ReadWholeFile, CreateFileForWriting,
+                                WriteAll,  CloseFile,     CurrentMoment,
+                                SameFile,  WatchFile,     WaitForChange,
+                                WakeWatch, EndWatch,      SteadyMilliseconds};
 
 }  // namespace
 

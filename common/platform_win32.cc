@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/command_line.h"
+#include "common/file_watch.h"
 #include "common/output_file.h"
 #include "common/platform.h"
 #include "common/utf16_win32.h"
@@ -181,9 +182,10 @@ bool SameFile(void*, const std::string& a, const std::string& b) {
          first.nFileIndexLow == second.nFileIndexLow;
 }
 
-constexpr World kSystemWorld = {nullptr,  ReadWholeFile, CreateFileForWriting,
-                                WriteAll, CloseFile,     CurrentMoment,
-                                SameFile};
+constexpr World kSystemWorld = {nullptr,   ReadWholeFile, CreateFileForWriting,
+                                WriteAll,  CloseFile,     CurrentMoment,
+                                SameFile,  WatchFile,     WaitForChange,
+                                WakeWatch, EndWatch,      SteadyMilliseconds};
 
 }  // namespace
 

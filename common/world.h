@@ -1,16 +1,26 @@
 // The outside world of a run as a plain table of functions: the image file
-// read whole, the output file created, written and closed, and the local
-// clock. The programs run in the system's world (SystemWorld in
+// read whole, the output file created, written and closed, the local clock,
+// and a file watched for changes with a steady clock to time them. The
+// programs run in the system's world (SystemWorld in
 // platform.h); tests and the fuzzer in one held in memory.
 #ifndef COMMON_WORLD_H_
 #define COMMON_WORLD_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/moment.h"
 
 namespace common {
+
+// What a wait for a change to a watched file ends with; a failure is minus
+// the error number instead.
+enum WatchWait {
+  kWatchTimedOut = 0,  // the time ran out without a change
+  kWatchChanged = 1,   // the file changed since the previous wait
+  kWatchWoken = 2,     // wakeWatch was called
+};
 
 // Failures come back as the system's error numbers (errno values), so that
 // a caller can say why.
@@ -42,6 +52,31 @@ struct World {
   // path through another folder): what a writer checks before it would
   // replace the file it read.
   bool (*sameFile)(void* context, const std::string& a, const std::string& b);
+
+  // Starts watching the file at path by watching its folder: whatever
+  // creates, rewrites, renames over, deletes or touches a file of that name
+  // there is a change. The file need not exist; its folder must. A watch
+  // number (0 or more), or minus the error number that says why not.
+  int (*watchFile)(void* context, const std::string& path);
+
+  // Waits until the watched file changes, wakeWatch is called or timeout_ms
+  // pass (a negative timeout waits for ever), without polling: a WatchWait,
+  // or minus the error number. Every change before the call counts, and
+  // all of them end one wait. A change and a wake that come together end
+  // two waits, the change first. One thread waits on a watch at a time.
+  int (*waitForChange)(void* context, int watch, int timeout_ms);
+
+  // Ends the current or next wait on the watch with kWatchWoken. Safe from
+  // any thread, until endWatch.
+  void (*wakeWatch)(void* context, int watch);
+
+  // Stops the watch; its number is not to be used again. Not while a wait
+  // on it runs.
+  void (*endWatch)(void* context, int watch);
+
+  // A steady clock in milliseconds, for timing waits: it never goes back,
+  // and its start means nothing.
+  int64_t (*milliseconds)(void* context);
 };
 
 }  // namespace common

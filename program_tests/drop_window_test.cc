@@ -97,17 +97,6 @@ const std::string kAcceptedAndFinished =
     "request text/uri-list\n"
     "finished accept=1 action=XdndActionCopy\n";
 
-// The arguments of /usr/bin/env that start program in drop mode. A
-// sanitized program is told to pass over the font library's leaks at exit.
-std::vector<std::string> DropMode(const char* program) {
-  const char* options = std::getenv("LSAN_OPTIONS");
-  std::string lsan = "LSAN_OPTIONS=";
-  if (options != nullptr && *options != '\0')
-    lsan += std::string(options) + ":";
-  lsan += "suppressions=" SOURCE_DIR "/testing/lsan_suppressions.txt";
-  return {lsan, program};
-}
-
 using DropWindowTest = testing_util::DropWindowFixture;
 
 // Drops two files; the first is converted exactly as the command line
@@ -147,7 +136,7 @@ TEST_F(DropWindowTest, TileWindowConvertsTheFirstDroppedFile) {
   TempDir dir;
   WriteFile(dir.File(kFirstName), TileSheet());
   WriteFile(dir.File(kSecondName), TileSheet());
-  RunningProcess cellhew("/usr/bin/env", DropMode(CellhewPath()), dir.path());
+  RunningProcess cellhew("/usr/bin/env", WindowRun(CellhewPath()), dir.path());
   Window window = Start(cellhew);
   ASSERT_NE(window, 0u);
   ExpectDropConverts(x_, CellhewPath(), TileSheet(), {}, ".inc", cellhew,
@@ -170,7 +159,7 @@ TEST_F(DropWindowTest, DroppedFolderIsAnImageThatCannotBeLoaded) {
   TempDir dir;
   std::string folder = dir.File("sheets");
   ASSERT_EQ(RunProcess("/bin/mkdir", {folder}).exitStatus, 0);
-  RunningProcess cellhew("/usr/bin/env", DropMode(CellhewPath()), dir.path());
+  RunningProcess cellhew("/usr/bin/env", WindowRun(CellhewPath()), dir.path());
   Window window = Start(cellhew);
   ASSERT_NE(window, 0u);
   testing_util::ProcessResult drag =
@@ -193,7 +182,7 @@ TEST_F(DropWindowTest, DroppedNonPngKeepsItsReasonUntilEnter) {
     TempDir dir;
     const std::string notes = dir.File("notes.png");
     WriteFile(notes, "not a picture\n");
-    RunningProcess running("/usr/bin/env", DropMode(w.program), dir.path());
+    RunningProcess running("/usr/bin/env", WindowRun(w.program), dir.path());
     Window window = Start(running);
     ASSERT_NE(window, 0u);
     EXPECT_EQ(
@@ -209,7 +198,7 @@ TEST_F(DropWindowTest, DroppedNonPngKeepsItsReasonUntilEnter) {
 TEST_F(DropWindowTest, CloseEndsWithoutOutput) {
   for (const char* program : {CellhewPath(), GlyphwrightPath()}) {
     TempDir dir;
-    RunningProcess running("/usr/bin/env", DropMode(program), dir.path());
+    RunningProcess running("/usr/bin/env", WindowRun(program), dir.path());
     Window window = Start(running);
     ASSERT_NE(window, 0u) << program;
     x_.SendDeleteWindow(window);
@@ -224,7 +213,7 @@ TEST_F(DropWindowTest, CloseEndsWithoutOutput) {
 TEST_F(DropWindowTest, OtherDataIsRefusedAndTheWindowWaits) {
   TempDir dir;
   WriteFile(dir.File(kFirstName), TileSheet());
-  RunningProcess cellhew("/usr/bin/env", DropMode(CellhewPath()), dir.path());
+  RunningProcess cellhew("/usr/bin/env", WindowRun(CellhewPath()), dir.path());
   Window window = Start(cellhew);
   ASSERT_NE(window, 0u);
   std::string uri = FileUri(dir.File(kFirstName));
@@ -243,7 +232,7 @@ TEST_F(DropWindowTest, OtherDataIsRefusedAndTheWindowWaits) {
 
 TEST_F(DropWindowTest, ListWithoutLocalFilesIsRefusedAtTheDrop) {
   TempDir dir;
-  RunningProcess cellhew("/usr/bin/env", DropMode(CellhewPath()), dir.path());
+  RunningProcess cellhew("/usr/bin/env", WindowRun(CellhewPath()), dir.path());
   Window window = Start(cellhew);
   ASSERT_NE(window, 0u);
   testing_util::ProcessResult drag =
@@ -344,7 +333,7 @@ class DropWindowLooks : public DropWindowTest {
  protected:
   WindowShot LookAt(const char* program) {
     TempDir dir;
-    RunningProcess running("/usr/bin/env", DropMode(program), dir.path());
+    RunningProcess running("/usr/bin/env", WindowRun(program), dir.path());
     Window window = Start(running);
     if (window == 0) return WindowShot();
     ExpectWindowFrame(x_, window);
@@ -509,7 +498,7 @@ TEST_F(DropWindowTest, SpriteWindowRunsWithTheTickedBoxes) {
   TempDir dir;
   WriteFile(dir.File(kFirstName), SpriteSheet());
   WriteFile(dir.File(kSecondName), SpriteSheet());
-  RunningProcess glyphwright("/usr/bin/env", DropMode(GlyphwrightPath()),
+  RunningProcess glyphwright("/usr/bin/env", WindowRun(GlyphwrightPath()),
                              dir.path());
   Window window = Start(glyphwright);
   ASSERT_NE(window, 0u);

@@ -30,4 +30,17 @@ const char* SheetcheckPath() {
   return path.c_str();
 }
 
+std::vector<std::string> WindowRun(const std::string& program,
+                                   const std::vector<std::string>& args) {
+  const char* options = std::getenv("LSAN_OPTIONS");
+  std::string lsan = "LSAN_OPTIONS=";
+  if (options != nullptr && *options != '\0') {
+    lsan += std::string(options) + ":";
+  }
+  lsan += "suppressions=" SOURCE_DIR "/testing/lsan_suppressions.txt";
+  std::vector<std::string> run = {lsan, program};
+  run.insert(run.end(), args.begin(), args.end());
+  return run;
+}
+
 }  // namespace program_tests

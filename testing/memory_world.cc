@@ -1,5 +1,6 @@
 #include "testing/memory_world.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 
@@ -8,7 +9,9 @@
 namespace testing_util {
 
 MemoryWorld::MemoryWorld()
-    : world_{this, ReadFile, CreateFile, WriteFile, CloseFile, Now, SameFile} {}
+    : world_{this,          ReadFile,  CreateFile, WriteFile,
+             CloseFile,     Now,       SameFile,   WatchFile,
+             WaitForChange, WakeWatch, EndWatch,   Milliseconds} {}
 
 void MemoryWorld::AddFile(const std::string& path, std::string bytes) {
   files_[path] = std::move(bytes);
@@ -71,6 +74,94 @@ common::Moment MemoryWorld::Now(void* self) {
 // Files in memory have one name each.
 bool MemoryWorld::SameFile(void*, const std::string& a, const std::string& b) {
   return a == b;
+}
+
+void MemoryWorld::Save(const std::string& path, std::string bytes) {
+  files_[path] = std::move(bytes);
+  Changed(path);
+}
+
+void MemoryWorld::Rename(const std::string& from, const std::string& to) {
+  auto found = files_.find(from);
+  if (found == files_.end()) return;
+  std::string bytes = std::move(found->second);
+  files_.erase(found);
+  files_[to] = std::move(bytes);
+  Changed(from);
+  Changed(to);
+}
+
+void MemoryWorld::Delete(const std::string& path) {
+  if (files_.erase(path) > 0) Changed(path);
+}
+
+void MemoryWorld::Touch(const std::string& path) {
+  if (files_.count(path) > 0) Changed(path);
+}
+
+void MemoryWorld::At(int64_t at_ms, std::function<void()> change) {
+  timeline_.emplace(at_ms, std::move(change));
+}
+
+int MemoryWorld::OpenWatches() const {
+  int open = 0;
+  for (const Watch& watch : watches_) open += watch.open;
+  return open;
+}
+
+void MemoryWorld::Changed(const std::string& path) {
+  for (Watch& watch : watches_) {
+    if (watch.open && watch.path == path) watch.changed = true;
+  }
+}
+
+int MemoryWorld::WatchFile(void* self, const std::string& path) {
+  auto* world = static_cast<MemoryWorld*>(self);
+  world->watches_.push_back(Watch{path});
+  return static_cast<int>(world->watches_.size() - 1);
+}
+
+int MemoryWorld::WaitForChange(void* self, int number, int timeout_ms) {
+  auto* world = static_cast<MemoryWorld*>(self);
+  Watch& watch = world->watches_.at(static_cast<size_t>(number));
+  for (;;) {
+    if (watch.changed) {
+      watch.changed = false;
+      return common::kWatchChanged;
+    }
+    if (watch.woken) {
+      watch.woken = false;
+      return common::kWatchWoken;
+    }
+    auto next = world->timeline_.begin();
+    const bool comes =
+        next != world->timeline_.end() &&
+        (timeout_ms < 0 || next->first <= world->clockMs + timeout_ms);
+    if (!comes) break;
+    world->clockMs = std::max(world->clockMs, next->first);
+    std::function<void()> change = std::move(next->second);
+    world->timeline_.erase(next);
+    change();
+  }
+  if (timeout_ms < 0) return common::kWatchWoken;
+  world->clockMs += timeout_ms;
+  return common::kWatchTimedOut;
+}
+
+void MemoryWorld::WakeWatch(void* self, int number) {
+  static_cast<MemoryWorld*>(self)
+      ->watches_.at(static_cast<size_t>(number))
+      .woken = true;
+}
+
+void MemoryWorld::EndWatch(void* self, int number) {
+  static_cast<MemoryWorld*>(self)
+      ->watches_.at(static_cast<size_t>(number))
+      .open = false;
+}
+
+int64_t MemoryWorld::Milliseconds(void* self) {
+  return static_cast<MemoryWorld*>(self)->clockMs;
 }
 
 namespace {

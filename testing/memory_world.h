@@ -1,12 +1,15 @@
 // A whole run of a program inside the test process: files are strings in a
 // MemoryWorld, the clock stands still, the console reads and writes strings.
 // The fuzzer and every test that runs a conversion in memory go through
-// RunInMemory.
+// RunInMemory. Watching runs on a timeline: the saves a test schedules
+// happen when a wait's steady clock reaches them.
 #ifndef TESTING_MEMORY_WORLD_H_
 #define TESTING_MEMORY_WORLD_H_
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,7 +54,40 @@ class MemoryWorld {
 
   common::Moment now = kFixedMoment;
 
+  // What other programs do to the files, each a change to the watches of
+  // the names it touches: a save of the whole file or of part of it (in
+  // place, or anew where there was none), a rename over the target, a
+  // delete, a touch that leaves the bytes as they are.
+  void Save(const std::string& path, std::string bytes);
+  void Rename(const std::string& from, const std::string& to);
+  void Delete(const std::string& path);
+  void Touch(const std::string& path);
+
+  // Runs change once a wait's clock reaches at_ms; changes at one time run
+  // in the order given. A wait moves the clock to the next change, or by
+  // its whole timeout when none comes sooner. A wait for ever once no
+  // change is left is woken, as though the program were told to stop.
+  void At(int64_t at_ms, std::function<void()> change);
+  // The steady clock in milliseconds.
+  int64_t clockMs = 0;
+  // The watches started and not yet ended.
+  int OpenWatches() const;
+
  private:
+  struct Watch {
+    std::string path;
+    bool open = true;
+    bool changed = false;
+    bool woken = false;
+  };
+  void Changed(const std::string& path);
+
+  static int WatchFile(void* self, const std::string& path);
+  static int WaitForChange(void* self, int watch, int timeout_ms);
+  static void WakeWatch(void* self, int watch);
+  static void EndWatch(void* self, int watch);
+  static int64_t Milliseconds(void* self);
+
   static int ReadFile(void* self, const std::string& path, std::string* bytes);
   static int CreateFile(void* self, const std::string& path);
   static bool WriteFile(void* self, int handle, const char* data, size_t n);
@@ -66,6 +102,8 @@ class MemoryWorld {
   std::map<std::string, int> refused_;
   size_t writeLimit_ = static_cast<size_t>(-1);
   size_t written_ = 0;
+  std::vector<Watch> watches_;
+  std::multimap<int64_t, std::function<void()>> timeline_;
 };
 
 struct MemoryRun {

@@ -331,6 +331,17 @@ void RunningProcess::Signal(int signal_number) {
   if (pid_ > 0 && endedStatus_ < 0) kill(pid_, signal_number);
 }
 
+bool RunningProcess::Send(const std::string& text) {
+  size_t sent = 0;
+  while (inFd_ >= 0 && sent < text.size()) {
+    ssize_t n = write(inFd_, text.data() + sent, text.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return sent == text.size();
+}
+
 void RunningProcess::CloseInput() {
   if (inFd_ >= 0) close(inFd_);
   inFd_ = -1;

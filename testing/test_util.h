@@ -103,6 +103,8 @@ class RunningProcess {
   // What the program has written to standard error so far.
   std::string err() const;
   void Signal(int signal_number);
+  // Writes text to the program's standard input; false when it cannot.
+  bool Send(const std::string& text);
   void CloseInput();
   // Stops reading standard output: the program's next console line meets a
   // pipe without reader.

@@ -212,13 +212,21 @@ void XSession::Click(Window window, int x, int y) {
   XSync(display_, False);
 }
 
-void XSession::Press(KeySym key, bool with_control) {
-  KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
+void XSession::Press(KeySym key, KeySym held) {
+  KeyCode held_code = held == NoSymbol ? 0 : XKeysymToKeycode(display_, held);
   KeyCode code = XKeysymToKeycode(display_, key);
-  if (with_control) XTestFakeKeyEvent(display_, control, True, CurrentTime);
+  if (held_code) XTestFakeKeyEvent(display_, held_code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
-  if (with_control) XTestFakeKeyEvent(display_, control, False, CurrentTime);
+  if (held_code) XTestFakeKeyEvent(display_, held_code, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::Wheel(Window window, int x, int y, bool up) {
+  MovePointer(window, x, y);
+  const unsigned int button = up ? 4 : 5;  // X's wheel notches
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
   XSync(display_, False);
 }
 

@@ -1,6 +1,6 @@
-// Test access to a real X server for the drop window's tests: finding a
-// window by caption, reading its properties and pixels, clicking through
-// XTest. Tests that need it skip when DISPLAY is unset.
+// Test access to a real X server for the window tests: finding a window by
+// caption, reading its properties and pixels, clicking, typing and turning
+// the wheel through XTest. Tests that need it skip when DISPLAY is unset.
 #ifndef TESTING_X_SESSION_H_
 #define TESTING_X_SESSION_H_
 
@@ -58,9 +58,12 @@ class XSession {
   void MovePointer(Window window, int x, int y);
   // A real click of the first button at the window's inner (x, y).
   void Click(Window window, int x, int y);
-  // A real key press, with Control held when with_control, to the window
-  // that has the focus.
-  void Press(KeySym key, bool with_control = false);
+  // A real key press, with the key held (XK_Control_L, XK_Shift_L) down
+  // around it unless NoSymbol, to the window that has the focus.
+  void Press(KeySym key, KeySym held = NoSymbol);
+  // A real turn of the mouse wheel by one notch, up or down, with the
+  // pointer at the window's inner (x, y).
+  void Wheel(Window window, int x, int y, bool up);
   // What a window manager sends when the user closes the window.
   void SendDeleteWindow(Window window);
 

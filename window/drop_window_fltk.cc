@@ -8,16 +8,13 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
-#include <unistd.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/drop_window_entry.h"
+#include "window/fltk_display.h"
 #include "window/layout.h"
 #include "window/xdnd_target.h"
 
@@ -56,35 +53,6 @@ class DrawingArea : public Fl_Widget {
   size_t count_;
 };
 
-// The request of the window that is up, for the handlers below, which FLTK
-// and Xlib call without a context.
-const DropWindowRequest* shown_request = nullptr;
-
-[[noreturn]] void Abandon(const char* reason) {
-  if (shown_request != nullptr) {
-    shown_request->abandon(shown_request->caller, reason);
-  }
-  std::abort();  // abandon() does not return
-}
-
-// Replaces Fl::fatal, which FLTK calls on errors it cannot go on from.
-void OnFatal(const char* format, ...) {
-  char message[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(message, sizeof message, format, args);
-  va_end(args);
-  Abandon(message);
-}
-
-// Xlib's handler for a lost display connection, which would print its own
-// line and exit.
-int OnDisplayLost(Display* display) {
-  std::string reason = "lost the connection to display \"" +
-                       std::string(DisplayString(display)) + "\"";
-  Abandon(reason.c_str());
-}
-
 // Title bar with the system menu and close button only, where the window
 // manager honours Motif hints. FLTK rewrites these hints on show(), so they
 // are set after it.
@@ -97,15 +65,6 @@ void SetFrameHints(Display* display, Window window) {
   Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
-}
-
-// Lets window managers and tools tell this window from another program's
-// window of the same caption.
-void SetOwnerProcess(Display* display, Window window) {
-  unsigned long pid = static_cast<unsigned long>(getpid());
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False),
-                  XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
 void OnCloseRequest(Fl_Widget*, void* data) {
@@ -122,28 +81,12 @@ int HandleDropEvent(void* event, void* target) {
              : 0;
 }
 
-// FLTK ends the process when it cannot open the display, so the display is
-// opened here first. Returns nullptr after cannotShow() when it cannot be.
-Display* OpenDisplay(const DropWindowRequest& request) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display != nullptr) return display;
-  const char* name = XDisplayName(nullptr);
-  std::string reason =
-      name == nullptr || *name == '\0'
-          ? std::string("no display is set")
-          : "cannot open display \"" + std::string(name) + "\"";
-  request.cannotShow(request.caller, reason.c_str());
-  return nullptr;
-}
-
 int Show(const DropWindowRequest& request) {
-  Display* display = OpenDisplay(request);
-  if (display == nullptr) return kDropWindowFailed;
-  shown_request = &request;
-  Fl::fatal = OnFatal;
-  XSetIOErrorHandler(OnDisplayLost);
-  fl_open_display(display);
-  Fl::get_system_colors();
+  std::string reason;
+  if (!OpenFltkDisplay(request.abandon, request.caller, &reason)) {
+    request.cannotShow(request.caller, reason.c_str());
+    return kDropWindowFailed;
+  }
 
   // The window owns the widgets made between its construction and end().
   auto window =

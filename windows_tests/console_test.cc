@@ -116,7 +116,7 @@ class WineConsole : public ::testing::Test {
   // Ctrl+C.
   bool StopWithControlC(Window window) {
     x_.Click(window, 200, 200);
-    x_.Press(XK_c, true);
+    x_.Press(XK_c, XK_Control_L);
     return console_->Wait() == 0x3A && x_.WaitForNoWindow(caption_);
   }
 

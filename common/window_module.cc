@@ -1,5 +1,5 @@
-#include "common/drop_window_link.h"
 #include "common/platform.h"
+#include "common/window_link.h"
 
 namespace common {
 namespace {
@@ -14,12 +14,12 @@ std::string WindowModulePath(const std::string& program_path,
          module_path;
 }
 
-}  // namespace
-
-DropWindowEntry FindDropWindowEntry(std::string* reason) {
+// The entry called name in the window's module, or nullptr with *reason
+// saying why there is none; window names the window for a build without.
+void* FindEntry(const char* name, const char* window, std::string* reason) {
   const std::string module_path = CONVERTERS_WINDOW_MODULE;
   if (module_path.empty()) {
-    *reason = "built without the drop window";
+    *reason = std::string("built without the ") + window;
     return nullptr;
   }
   std::string program_path;
@@ -27,9 +27,20 @@ DropWindowEntry FindDropWindowEntry(std::string* reason) {
     *reason = "the program cannot tell where it is installed";
     return nullptr;
   }
+  return LoadModuleSymbol(WindowModulePath(program_path, module_path), name,
+                          reason);
+}
+
+}  // namespace
+
+DropWindowEntry FindDropWindowEntry(std::string* reason) {
   return reinterpret_cast<DropWindowEntry>(
-      LoadModuleSymbol(WindowModulePath(program_path, module_path),
-                       kDropWindowEntryName, reason));
+      FindEntry(kDropWindowEntryName, "drop window", reason));
+}
+
+PictureWindowEntry FindPictureWindowEntry(std::string* reason) {
+  return reinterpret_cast<PictureWindowEntry>(
+      FindEntry(kPictureWindowEntryName, "picture window", reason));
 }
 
 }  // namespace common
