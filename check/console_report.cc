@@ -289,8 +289,12 @@ class Writer {
                         &line_);
         line_ += ": kept ";
         AppendRgb(repair.kept[0], &line_);
-        line_ += " and ";
-        AppendRgb(repair.kept[1], &line_);
+        if (repair.kept[1] == repair.kept[0]) {
+          line_ += " alone";
+        } else {
+          line_ += " and ";
+          AppendRgb(repair.kept[1], &line_);
+        }
         line_ += ", ";
         AppendPixels(repair.pixels, &line_);
         line_ += " changed, largest change ";

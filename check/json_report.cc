@@ -131,12 +131,14 @@ void WriteJsonReport(const Report& report, const common::Image& image,
     ArrayWriter repairs(out);
     for (const Repair& r : report.repairs) {
       if (report.kind == SheetKind::kTiles) {
-        repairs.Add(Json{
-            {"cellRow", r.y / tiles::kCellSide},
-            {"cellColumn", r.x / tiles::kCellSide},
-            {"kept", Json::array({RgbText(r.kept[0]), RgbText(r.kept[1])})},
-            {"pixelsChanged", r.pixels},
-            {"largestChange", LargestChangeShown(r)}});
+        repairs.Add(Json{{"cellRow", r.y / tiles::kCellSide},
+                         {"cellColumn", r.x / tiles::kCellSide},
+                         {"kept", r.kept[1] == r.kept[0]
+                                      ? Json::array({RgbText(r.kept[0])})
+                                      : Json::array({RgbText(r.kept[0]),
+                                                     RgbText(r.kept[1])})},
+                         {"pixelsChanged", r.pixels},
+                         {"largestChange", LargestChangeShown(r)}});
         continue;
       }
       for (int x = r.x; x < r.x + r.width; ++x) {

@@ -63,13 +63,6 @@ Rgb Faded(Rgb rgb) {
   return faded;
 }
 
-// The screen colour of a colour field.
-Rgb ScreenColour(const tiles::ColourField& field, bool bright) {
-  const Rgb level = bright ? 0xFF : 0xD7;
-  return (field.red ? level << 16 : 0) | (field.green ? level << 8 : 0) |
-         (field.blue ? level : 0);
-}
-
 Rgb Chequer(int x, int y) {
   return ((x + y) & 1) ? kChequerDark : kChequerLight;
 }
@@ -102,8 +95,8 @@ class TilePixels {
     const tiles::AttributeFields attribute =
         tiles::DecodeAttribute(tables_.Attribute(cx, cy));
     const bool set = tiles::PixelIsSet(tables_.PixelByte(cx, y), x % kCellSide);
-    return ScreenColour(set ? attribute.set : attribute.clear,
-                        attribute.bright);
+    return RgbOf(tiles::ScreenColour(set ? attribute.set : attribute.clear,
+                                     attribute.bright));
   }
 
   // Whether some pixel is outside whole tiles.

@@ -71,8 +71,9 @@ struct Repair {
   int height = 0;
   int sprite = -1;  // the sprite's index, in sprite sheets
   int pixels = 0;   // pixels changed
-  // Tile cells: the two colours kept, the one met first first, and the
-  // largest colour difference (ΔE) of a changed pixel.
+  // Tile cells: the two colours kept, the one met first first (the same
+  // colour twice when one alone is kept), and the largest colour difference
+  // (ΔE) of a changed pixel.
   common::Colour kept[2] = {0, 0};
   double largestChange = 0;
 };
