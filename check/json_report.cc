@@ -123,7 +123,12 @@ void WriteJsonReport(const Report& report, const common::Image& image,
   out << ",\"warnings\":";
   ArrayWriter warnings(out);
   for (const Finding& warning : report.warnings) {
-    warnings.Add(Entry(report, warning));
+    Json entry = Entry(report, warning);
+    // The warnings of a repaired sheet: whether the sheet had it too.
+    if (!report.repairedSheet.empty()) {
+      entry["madeByRepair"] = warning.madeByRepair;
+    }
+    warnings.Add(entry);
   }
   warnings.End();
   if (!report.repairedSheet.empty()) {

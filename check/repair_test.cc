@@ -22,6 +22,7 @@
 #include "common/png_decoder.h"
 #include "sprites/glyphwright.h"
 #include "testing/ball_sheet.h"
+#include "testing/drawn_sheets.h"
 #include "testing/memory_world.h"
 #include "testing/test_util.h"
 #include "tiles/cell_analysis.h"
@@ -143,6 +144,13 @@ void CheckRepair(Sheets* sheets, const std::string& png, bool tiles,
   nlohmann::json again;
   EXPECT_EQ(sheets->Check(with_flags({kind, "f.png"}), &again), 0);
   EXPECT_TRUE(again["errors"].empty()) << again["errors"].dump();
+  // The warnings listed are the repaired sheet's, all of them.
+  nlohmann::json listed = fixed["warnings"];
+  for (nlohmann::json& warning : listed) {
+    EXPECT_TRUE(warning.contains("madeByRepair"));
+    warning.erase("madeByRepair");
+  }
+  EXPECT_EQ(listed, again["warnings"]);
   EXPECT_EQ(sheets->Convert(tiles, with_flags({"f.png"})), 0);
 
   const Decoded before = Decode(png);
@@ -262,6 +270,18 @@ TEST(Repair, PngSuite) {
       SCOPED_TRACE("sprites");
       CheckRepair(&sheets, png, false, {"/CUTRIGHT", "/CUTUP"}, false);
     }
+  }
+}
+
+TEST(Repair, DrawnSheets) {
+  for (const testing_util::DrawnSheet& drawn : testing_util::DrawnSheets()) {
+    SCOPED_TRACE(drawn.name);
+    Sheets sheets;
+    size_t repairs = 0;
+    CheckRepair(&sheets,
+                testing_util::RgbPng(drawn.width, drawn.height, drawn.pixels),
+                true, {}, true, &repairs);
+    EXPECT_GT(repairs, 10u);
   }
 }
 

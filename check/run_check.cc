@@ -12,6 +12,7 @@
 #include "check/tile_check.h"
 #include "check/tile_repair.h"
 #include "common/image_loader.h"
+#include "common/png_decoder.h"
 #include "tiles/cell_analysis.h"
 
 namespace check {
@@ -81,10 +82,22 @@ common::Status WriteRepairedSheet(const CheckRequest& request,
     // A sprite pixel's alpha decides whether it is background; a tile
     // pixel's alpha may follow its new colour's palette entry.
     const bool keep_transparency = request.kind == SheetKind::kSprites;
-    if (EncodeSheetPng(*repaired,
-                       RepairedFormat(*repaired, format, keep_transparency),
-                       keep_transparency, &png)) {
+    const common::PngFormat stored =
+        RepairedFormat(*repaired, format, keep_transparency);
+    if (EncodeSheetPng(*repaired, stored, keep_transparency, &png)) {
       written = WriteWholeFile(world, request.fix, png);
+    }
+    // What the converter and a later check read is the file: where its
+    // palette's or its key's transparency decides a pixel's alpha, the
+    // repaired sheet is read back from it.
+    const bool alpha_by_colour =
+        (stored.colourType == common::PngFormat::kPalette &&
+         !stored.paletteAlpha.empty()) ||
+        stored.hasKey;
+    if (written == common::Status::kOk && alpha_by_colour &&
+        common::DecodePng(reinterpret_cast<const uint8_t*>(png.data()),
+                          png.size(), repaired) != common::Status::kOk) {
+      written = common::Status::kWriteFailed;
     }
   }
   if (written != common::Status::kOk) {
@@ -160,22 +173,23 @@ common::Status RunCheck(const CheckRequest& request, const common::World& world,
     fixed = WriteRepairedSheet(request, image, loaded, format, world, notes,
                                &repaired, &report);
   }
+  // The repaired sheet checked in turn: its warnings, those the repair made
+  // among them, are the ones reported, and its picture is drawn.
+  Report after;
+  std::unique_ptr<tiles::CellTables> after_tables;
+  if (!report.repairedSheet.empty()) {
+    CheckSheet(request, repaired, &after, &after_tables);
+    report.TakeWarningsOf(&after);
+    after.repairs = report.repairs;
+    after.repairedSheet = report.repairedSheet;
+  }
   common::Status pictured = common::Status::kOk;
   if (!request.picture.empty()) {
-    if (report.repairedSheet.empty()) {
-      pictured =
-          WritePicture(request, report, image, tables.get(), world, notes);
-    } else {
-      // The repaired sheet, with the warnings it still has and what was
-      // repaired.
-      Report after;
-      std::unique_ptr<tiles::CellTables> after_tables;
-      CheckSheet(request, repaired, &after, &after_tables);
-      after.repairs = report.repairs;
-      after.repairedSheet = report.repairedSheet;
-      pictured = WritePicture(request, after, repaired, after_tables.get(),
-                              world, notes);
-    }
+    pictured =
+        report.repairedSheet.empty()
+            ? WritePicture(request, report, image, tables.get(), world, notes)
+            : WritePicture(request, after, repaired, after_tables.get(), world,
+                           notes);
   }
   const common::Image* repairs_after =
       report.repairedSheet.empty() ? nullptr : &repaired;

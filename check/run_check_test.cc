@@ -15,6 +15,7 @@ namespace check {
 namespace {
 
 using check_test::TestSheet;
+using common::ColourFrom;
 
 struct Ran {
   int status;
@@ -142,7 +143,7 @@ TEST_F(RunCheckTest, Fix) {
             "repair: cell row 0, column 0 (x 0-7, y 0-7): kept #000000 and "
             "#FF0000, 1 pixel changed, largest change 100.0\n"
             "repaired 1 cell (1 pixel) into fixed.png\n"
-            "bad.png: 1 error, 0 warnings\n");
+            "bad.png: 1 error, 0 warnings in the repaired sheet\n");
   ASSERT_NE(world_.File("fixed.png"), nullptr);
   EXPECT_EQ(Check({"tiles", "fixed.png"}).status, 0);
   Ran tiles_json = Check({"tiles", "bad.png", "--fix", "fixed.png", "--json"});
@@ -159,7 +160,7 @@ TEST_F(RunCheckTest, Fix) {
             "repair: sprite 0, x 4, y 4 (cell row 0, column 0): #000000 to "
             "#FF0000\n"
             "repaired 2 pixels into s.png\n"
-            "sprites.png: 1 error, 1 warning\n");
+            "sprites.png: 1 error, 0 warnings in the repaired sheet\n");
   Ran sprites_json =
       Check({"sprites", "sprites.png", "--fix", "s.png", "--json"});
   EXPECT_EQ(sprites_json.out.substr(sprites_json.out.find("\"repairs\"")),
@@ -171,6 +172,50 @@ TEST_F(RunCheckTest, Fix) {
   // Without --fix the document has no repairs.
   EXPECT_EQ(Check({"tiles", "bad.png", "--json"}).out.find("repairs"),
             std::string::npos);
+}
+
+// The warnings listed with --fix are the repaired sheet's, those it did
+// not have before marked, and checking the repaired sheet lists them again.
+TEST_F(RunCheckTest, FixListsTheRepairedSheetsWarnings) {
+  // Cell 0: plain white, bright yellow and black; the screen keeps the
+  // white and the yellow, which share the bright bit. Cell 1: a bright and
+  // a plain colour from the start.
+  TestSheet sheet(16, 16, 0);
+  sheet.Fill(0, 0, 8, 5, ColourFrom(180, 180, 180));
+  sheet.Fill(0, 5, 8, 3, ColourFrom(255, 255, 0));
+  sheet.Fill(0, 7, 4, 1, 0);
+  sheet.Fill(8, 0, 8, 8, ColourFrom(150, 0, 0));
+  sheet.At(9, 1) = 0xFFFFFF;
+  world_.AddFile("two.png", sheet.Png());
+  Ran fixed = Check({"tiles", "two.png", "--fix", "f.png"});
+  EXPECT_EQ(fixed.status, 0);
+  EXPECT_EQ(fixed.out,
+            "error: cell row 0, column 0 (x 0-7, y 0-7) has 3 colours: "
+            "#B4B4B4 40 pixels, #FFFF00 20 pixels, #000000 4 pixels\n"
+            "warning (made by the repair): cell row 0, column 0 (x 0-7, y "
+            "0-7): #FFFF00 is bright and #B4B4B4 is not, but a cell has one "
+            "bright bit: both show bright\n"
+            "warning: cell row 0, column 1 (x 8-15, y 0-7): #FFFFFF is bright "
+            "and #960000 is not, but a cell has one bright bit: both show "
+            "bright\n"
+            "repair: cell row 0, column 0 (x 0-7, y 0-7): kept #B4B4B4 and "
+            "#FFFF00, 4 pixels changed, largest change 73.3\n"
+            "repaired 1 cell (4 pixels) into f.png\n"
+            "two.png: 1 error, 2 warnings in the repaired sheet (1 made by "
+            "the repair)\n");
+  Ran again = Check({"tiles", "f.png"});
+  EXPECT_EQ(again.out.substr(0, again.out.find("f.png:")),
+            fixed.out
+                .substr(fixed.out.find("warning"),
+                        fixed.out.find("repair:") - fixed.out.find("warning"))
+                .replace(7, 21, ""));
+  Ran json = Check({"tiles", "two.png", "--fix", "f.png", "--json"});
+  EXPECT_NE(json.out.find("\"x\":0,\"y\":0,\"colours\":[{\"rgb\":\"#B4B4B4\","
+                          "\"pixels\":44},{\"rgb\":\"#FFFF00\",\"pixels\":20}],"
+                          "\"madeByRepair\":true}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"madeByRepair\":false}"), std::string::npos);
 }
 
 TEST_F(RunCheckTest, RepairedSheetNotWritten) {
