@@ -40,8 +40,9 @@ void AddSheetOptions(CLI::App* command, CheckRequest* request,
       ->type_name("FLAG");
   command
       ->add_option("--fix", request->fix,
-                   "also write the sheet repaired with the least change that "
-                   "makes it convert; the sheet itself stays as it is")
+                   "also write the sheet repaired so that it converts and "
+                   "shows on the screen nearest to the sheet; the sheet "
+                   "itself stays as it is")
       ->type_name("OUT.png");
   command
       ->add_option("--picture", request->picture,
