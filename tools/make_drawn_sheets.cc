@@ -1,5 +1,5 @@
 // Writes the drawn sheets (testing/drawn_sheets.h) as RGB PNGs into the
-// folder given, and with --screen also each sheet as the screen shows it,
+// folder given (fix-sky.tiles.png, ...), and with --screen also each sheet as the screen shows it,
 // four times as large: before (every pixel in its own screen colour), after
 // the repair, and after a repair by the rule of the file alone. Prints, for
 // each sheet, its repaired cells with the screen difference and the cells shown
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[argc - 1];
   for (const DrawnSheet& sheet : testing_util::DrawnSheets()) {
-    const std::string stem = folder + "/" + sheet.name;
+    const std::string stem = folder + "/fix-" + sheet.name;
     testing_util::WriteFile(
         stem + ".tiles.png",
         testing_util::RgbPng(sheet.width, sheet.height, sheet.pixels));
@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
       }
     }
     if (screen) {
-      WriteScreen(stem + ".screen-before.png", sheet, before);
-      WriteScreen(stem + ".screen-after.png", sheet, after);
-      WriteScreen(stem + ".screen-by-file.png", sheet, after_by_file);
+      WriteScreen(stem + "-screen-before.png", sheet, before);
+      WriteScreen(stem + "-screen-after.png", sheet, after);
+      WriteScreen(stem + "-screen-by-file.png", sheet, after_by_file);
     }
     std::printf(
         "%s: %d cells repaired; by the file: screen difference %.1f, %d "
