@@ -21,22 +21,22 @@ namespace check {
 struct KeptPair {
   int first;
   int second;
-  // What the repaired cell changes, summed over its pixels in units of
-  // Distance: on the screen (each pixel's screen colour in the repaired
-  // cell against the screen colour of its own colour bits at its own
-  // brightness) and in the file (its colour against the one it becomes).
+  // How far the repaired cell shows from the cell on the screen, summed
+  // over its pixels in units of Distance: each pixel's screen colour in the
+  // repaired cell against the screen colour of its own colour bits at its
+  // own brightness.
   double screen;
-  double error;
 };
 
 // The search for the colours to keep. What the screen shows decides: the
 // kept colours set the cell's bright bit, each pixel becomes the kept colour
 // whose screen colour is nearer its own, and the pair whose repaired cell
-// shows least screen difference is kept. It works on the cell's distinct
-// colours with their pixel counts; the distances in the file (a table of
-// weighted distances, every kept colour to every colour) are worked out
-// only for the pairs that tie on the screen. Allocates once, at
-// construction.
+// shows least screen difference is kept. Its screen difference depends only
+// on the own screen colours of the two (their colour bits and brightness),
+// of which a cell has few: the search tries those pairs first. The
+// distances in the file (a table of weighted distances, every kept colour
+// to every colour) are worked out only for the colours of the pairs that
+// tie on the screen. Allocates once, at construction.
 class PairSearch {
  public:
   PairSearch();
@@ -64,46 +64,58 @@ class PairSearch {
   // The 8 colour fields at the plain level, then at the bright one.
   static constexpr int kScreenColours = 16;
 
+  // A pair to keep as the file judges it: its change, and its places.
+  struct Candidate {
+    double file;
+    int first;
+    int second;
+  };
+  static void Keep(const Candidate& candidate, Candidate* best);
+
   // Row j, Weighted(j, k) for the colours k: the pixels of colour k times
   // its distance in the file to colour j. Worked out on first use.
   const double* Row(int j);
-  double Weighted(int j, int k) const {
-    return weighted_[static_cast<size_t>(j) * kStride + k];
-  }
-  // Row s, for the screen colour s: the pixels of colour k times the
-  // distance of their own screen colour to s. Worked out on first use.
-  const double* ScreenRow(int s);
-  // The screen difference of a cell whose pixels show as screen colour a or
-  // b, whichever is nearer.
-  double ScreenDifference(int a, int b);
-  // The screen colours of the kept colours i and j in the cell they make.
-  void ScreenColoursOf(int i, int j, int* a, int* b) const;
-  // The change in the file of every pixel made i or j by Target's rule.
-  double FileChange(int i, int j);
+  // The distance in the file of colours j and k.
+  double DistanceOf(int j, int k) const;
+  // The screen colours a pair of colours of own screen colours p and q
+  // shows in the cell it makes.
+  static void ScreenColoursOf(int p, int q, int* a, int* b);
+  // Of the pairs of a colour of own screen colour p and one of q (p <= q;
+  // single colours too when p == q), the best as the file judges it, into
+  // *best when better.
+  void BestOfScreenColours(int p, int q, Candidate* best);
+  // The change in the file of every pixel made i or j by Target's rule,
+  // where goes[0], goes[1] and goes[2] weigh each colour 1 when it goes to
+  // i's screen colour, to j's, or is as near to both.
+  double FileChange(int i, int j, const double (*goes)[kStride]);
 
   LabCache labs_;
+  // The distance of every screen colour to every other.
+  const double (*screen_)[kScreenColours];
+  int n_ = 0;
   int padded_ = 0;
   std::vector<double> weighted_;
   bool rowDone_[kStride];
-  std::vector<double> screenRows_;
-  bool screenRowDone_[kScreenColours];
-  // Screen differences of screen colour pairs met in this cell.
-  double difference_[kScreenColours][kScreenColours];
-  bool differenceDone_[kScreenColours][kScreenColours];
-  // Each colour's L*, a* and b* apart, its pixel count, its colour bits and
-  // brightness, and its own screen colour (bits, + 8 when bright).
+  // Each colour's L*, a* and b* apart, its pixel count, and its own screen
+  // colour (colour bits, + 8 when bright).
   double l_[kStride];
   double a_[kStride];
   double b_[kStride];
   double pixels_[kStride];
-  uint8_t bits_[kStride];
-  bool bright_[kStride];
   int own_[kStride];
-  // Pixels per own screen colour.
-  double ownPixels_[kScreenColours];
-  // The pairs of least screen difference, as places in the tally.
-  std::vector<std::pair<uint8_t, uint8_t>> tied_;
-  KeptPair pair_ = {0, 1, 0, 0};
+  // The cell's own screen colours in order of first appearance, with their
+  // pixels and their colours (places in the tally, in order).
+  int shown_ = 0;
+  int screenColour_[kScreenColours];
+  int shownAs_[kScreenColours];  // by screen colour: its place, or -1
+  double shownPixels_[kScreenColours];
+  int members_[kScreenColours][kStride];
+  int memberCount_[kScreenColours];
+  // The pairs of own screen colours of least screen difference.
+  int tied_ = 0;
+  int tiedFirst_[kScreenColours * (kScreenColours + 1) / 2];
+  int tiedSecond_[kScreenColours * (kScreenColours + 1) / 2];
+  KeptPair pair_ = {0, 1, 0};
   int pairScreen_[2] = {0, 0};
 };
 

@@ -48,7 +48,6 @@ void ExpectBestOnScreen(const tiles::CellPixels& cell, PairSearch* search) {
   EXPECT_EQ(colours[kept.second].colour, expected.second);
   EXPECT_EQ(kept.first == kept.second, expected.first == expected.second);
   EXPECT_EQ(kept.screen, expected.screen);
-  EXPECT_EQ(kept.error, expected.file);
   for (int p = 0; p < tiles::kCellPixels; ++p) {
     int k = 0;
     while (colours[k].colour != cell[p]) ++k;
