@@ -99,6 +99,18 @@ double PairSearch::FileChange(int i, int j, const double (*goes)[kStride]) {
   return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
+double PairSearch::NearerChange(int i, int j) {
+  const double* first = Row(i);
+  const double* second = Row(j);
+  double lanes[kLanes] = {};
+  for (int k = 0; k < padded_; k += kLanes) {
+    for (int t = 0; t < kLanes; ++t) {
+      lanes[t] += std::min(first[k + t], second[k + t]);
+    }
+  }
+  return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
+
 void PairSearch::BestOfScreenColours(int p, int q, Candidate* best) {
   const int* firsts = members_[p];
   const int* seconds = members_[q];
@@ -210,7 +222,8 @@ void PairSearch::BestOfScreenColours(int p, int q, Candidate* best) {
   }
   for (int x = 0; x < first_count; ++x) {
     for (int y = p == q ? x : 0; y < second_count; ++y) {
-      const double change = FileChange(firsts[x], seconds[y], goes);
+      const double change = a == b ? NearerChange(firsts[x], seconds[y])
+                                   : FileChange(firsts[x], seconds[y], goes);
       Keep({change, std::min(firsts[x], seconds[y]),
             std::max(firsts[x], seconds[y])},
            best);

@@ -88,6 +88,9 @@ class PairSearch {
   // where goes[0], goes[1] and goes[2] weigh each colour 1 when it goes to
   // i's screen colour, to j's, or is as near to both.
   double FileChange(int i, int j, const double (*goes)[kStride]);
+  // The same for two colours of one screen colour: each pixel made the
+  // nearer in the file.
+  double NearerChange(int i, int j);
 
   LabCache labs_;
   // The distance of every screen colour to every other.
