@@ -153,6 +153,9 @@ void PairSearch::BestOfScreenColours(int p, int q, Candidate* best) {
     for (int side = 0; side < 2; ++side) {
       const int* members = side == 0 ? firsts : seconds;
       const int count = side == 0 ? first_count : second_count;
+      // One side's change alone already more than a pair found: none of
+      // these can be kept.
+      if (side == 1 && least[0] > best->file) return;
       if (count == 1 && !weighed) {
         least[side] = 0;
         least_at[side][0] = members[0];
