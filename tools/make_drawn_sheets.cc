@@ -1,10 +1,10 @@
 // Writes the drawn sheets (testing/drawn_sheets.h) as RGB PNGs into the
-// folder given (fix-sky.tiles.png, ...), and with --screen also each sheet as the screen shows it,
-// four times as large: before (every pixel in its own screen colour), after
-// the repair, and after a repair by the rule of the file alone. Prints, for
-// each sheet, its repaired cells with the screen difference and the cells shown
-// in one screen colour, once by the rule of the file alone and once by the
-// screen.
+// folder given (fix-sky.tiles.png, ...), and with --screen also each sheet as
+// the screen shows it, four times as large: before (every pixel in its own
+// screen colour), after the repair, and after a repair by the rule of the file
+// alone. Prints, for each sheet, its repaired cells with the screen difference
+// and the cells shown in one screen colour, once by the rule of the file alone
+// and once by the screen.
 //   make_drawn_sheets [--screen] FOLDER
 #include <cstdio>
 #include <cstring>
