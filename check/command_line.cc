@@ -14,10 +14,18 @@ namespace check {
 namespace {
 
 constexpr char kFooter[] =
-    "Exit status: 0 when the sheet converts (warnings alone), 1 when it has\n"
-    "errors or cannot be loaded, 2 for a wrong parameter. With --fix: 0 when\n"
-    "the repaired sheet was written, 1 when the sheet cannot be loaded or the\n"
-    "repaired sheet cannot be written.";
+    "OUT.png may be - for the standard output (then the report goes to the\n"
+    "standard error); at most one of the two files can go there.\n"
+    "\n"
+    "Exit status: 0 when the sheet converts (warnings alone); 1 when it has\n"
+    "errors (damaged image data among them) or cannot be loaded, or when the\n"
+    "picture is not written; 2 for a wrong parameter. With --fix: 0 when the\n"
+    "repaired sheet was written (it has no errors) and the picture too, if\n"
+    "asked for; 1 when the sheet cannot be loaded or its image data is\n"
+    "damaged (it is not repaired), or when the repaired sheet or the picture\n"
+    "is not written (it would replace the sheet, the picture would replace\n"
+    "the repaired sheet, the path holds a folder, a pipe or a device, or the\n"
+    "file system refused it; an earlier file there stays as it was).";
 
 // The options both kinds of sheet take.
 void AddSheetOptions(CLI::App* command, CheckRequest* request,
@@ -32,8 +40,9 @@ void AddSheetOptions(CLI::App* command, CheckRequest* request,
       ->type_name("FLAG");
   command
       ->add_option("--fix", request->fix,
-                   "also write the sheet repaired with the least change that "
-                   "makes it convert; the sheet itself stays as it is")
+                   "also write the sheet repaired so that it converts and "
+                   "shows on the screen nearest to the sheet; the sheet "
+                   "itself stays as it is")
       ->type_name("OUT.png");
   command
       ->add_option("--picture", request->picture,
@@ -76,6 +85,11 @@ ParseOutcome ParseCheckParameters(const std::vector<std::string>& parameters,
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? ParseOutcome::kShown
                                       : ParseOutcome::kWrongParameter;
+  }
+  if (request->fix == "-" && request->picture == "-") {
+    err << "Wrong parameter: --picture -, the repaired sheet goes to the "
+           "standard output\n";
+    return ParseOutcome::kWrongParameter;
   }
   request->kind = sprites->parsed() ? SheetKind::kSprites : SheetKind::kTiles;
   for (const std::string& flag :

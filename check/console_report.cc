@@ -213,6 +213,10 @@ std::vector<ColourChange> RunChanges(const common::Image& image,
   return changes;
 }
 
+const char* WarningPrefix(const Finding& w) {
+  return w.madeByRepair ? "warning (made by the repair): " : "warning: ";
+}
+
 // Lines of runs along a row, of pixels of no class or repaired ones: the
 // first kListedRuns get a line each, the rest are summed up in one.
 class ListedRuns {
@@ -289,8 +293,12 @@ class Writer {
                         &line_);
         line_ += ": kept ";
         AppendRgb(repair.kept[0], &line_);
-        line_ += " and ";
-        AppendRgb(repair.kept[1], &line_);
+        if (repair.kept[1] == repair.kept[0]) {
+          line_ += " alone";
+        } else {
+          line_ += " and ";
+          AppendRgb(repair.kept[1], &line_);
+        }
         line_ += ", ";
         AppendPixels(repair.pixels, &line_);
         line_ += " changed, largest change ";
@@ -311,11 +319,18 @@ class Writer {
          << " into " << report_.repairedSheet << "\n";
   }
 
+  // With a repaired sheet, the warnings are the repaired sheet's.
   void Summary() {
     const long long errors = report_.ErrorCount();
     const long long warnings = report_.WarningCount();
     out_ << path_ << ": " << errors << (errors == 1 ? " error, " : " errors, ")
-         << warnings << (warnings == 1 ? " warning" : " warnings") << "\n";
+         << warnings << (warnings == 1 ? " warning" : " warnings");
+    if (!report_.repairedSheet.empty()) {
+      out_ << " in the repaired sheet";
+      const long long made = report_.WarningsMadeByRepair();
+      if (made > 0) out_ << " (" << made << " made by the repair)";
+    }
+    out_ << "\n";
   }
 
  private:
@@ -353,7 +368,7 @@ class Writer {
   }
 
   void Warning(const Finding& w) {
-    out_ << "warning: ";
+    out_ << WarningPrefix(w);
     switch (w.problem) {
       case Problem::kBrightness: {
         const ColourCount* c = report_.ColoursOf(w);
@@ -430,7 +445,8 @@ class Writer {
     int right = start.x;
     while (end < warnings.size() &&
            warnings[end].problem == Problem::kTransparent &&
-           warnings[end].y == start.y && warnings[end].x == right) {
+           warnings[end].y == start.y && warnings[end].x == right &&
+           warnings[end].madeByRepair == start.madeByRepair) {
       const Finding& cell = warnings[end];
       const ColourCount* stored = report_.ColoursOf(cell);
       for (size_t k = 0; k < cell.colourCount; ++k) {
@@ -440,7 +456,7 @@ class Writer {
       right += cell.width;
       ++end;
     }
-    out_ << "warning: "
+    out_ << WarningPrefix(start)
          << CellPlace(start.x, start.y, right - start.x, start.height) << ": "
          << pixels << " transparent "
          << (pixels == 1 ? "pixel counts" : "pixels count")

@@ -123,7 +123,12 @@ void WriteJsonReport(const Report& report, const common::Image& image,
   out << ",\"warnings\":";
   ArrayWriter warnings(out);
   for (const Finding& warning : report.warnings) {
-    warnings.Add(Entry(report, warning));
+    Json entry = Entry(report, warning);
+    // The warnings of a repaired sheet: whether the sheet had it too.
+    if (!report.repairedSheet.empty()) {
+      entry["madeByRepair"] = warning.madeByRepair;
+    }
+    warnings.Add(entry);
   }
   warnings.End();
   if (!report.repairedSheet.empty()) {
@@ -131,12 +136,14 @@ void WriteJsonReport(const Report& report, const common::Image& image,
     ArrayWriter repairs(out);
     for (const Repair& r : report.repairs) {
       if (report.kind == SheetKind::kTiles) {
-        repairs.Add(Json{
-            {"cellRow", r.y / tiles::kCellSide},
-            {"cellColumn", r.x / tiles::kCellSide},
-            {"kept", Json::array({RgbText(r.kept[0]), RgbText(r.kept[1])})},
-            {"pixelsChanged", r.pixels},
-            {"largestChange", LargestChangeShown(r)}});
+        repairs.Add(Json{{"cellRow", r.y / tiles::kCellSide},
+                         {"cellColumn", r.x / tiles::kCellSide},
+                         {"kept", r.kept[1] == r.kept[0]
+                                      ? Json::array({RgbText(r.kept[0])})
+                                      : Json::array({RgbText(r.kept[0]),
+                                                     RgbText(r.kept[1])})},
+                         {"pixelsChanged", r.pixels},
+                         {"largestChange", LargestChangeShown(r)}});
         continue;
       }
       for (int x = r.x; x < r.x + r.width; ++x) {

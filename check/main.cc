@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
   // the standard ones, they need not wait on C's for each piece of a line,
   // which on a sheet of many findings is most of the time spent writing.
   std::ios::sync_with_stdio(false);
+  // A write beyond the file size limit then fails with its reason instead
+  // of ending the process.
+  common::InstallStopSignals();
   return check::RunSheetcheck(common::ProgramParameters(argc, argv),
                               common::SystemWorld(), common::ConsoleOutput(),
                               common::ConsoleError());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check/console_report.h"
@@ -63,13 +64,6 @@ Rgb Faded(Rgb rgb) {
   return faded;
 }
 
-// The screen colour of a colour field.
-Rgb ScreenColour(const tiles::ColourField& field, bool bright) {
-  const Rgb level = bright ? 0xFF : 0xD7;
-  return (field.red ? level << 16 : 0) | (field.green ? level << 8 : 0) |
-         (field.blue ? level : 0);
-}
-
 Rgb Chequer(int x, int y) {
   return ((x + y) & 1) ? kChequerDark : kChequerLight;
 }
@@ -102,8 +96,8 @@ class TilePixels {
     const tiles::AttributeFields attribute =
         tiles::DecodeAttribute(tables_.Attribute(cx, cy));
     const bool set = tiles::PixelIsSet(tables_.PixelByte(cx, y), x % kCellSide);
-    return ScreenColour(set ? attribute.set : attribute.clear,
-                        attribute.bright);
+    return RgbOf(tiles::ScreenColour(set ? attribute.set : attribute.clear,
+                                     attribute.bright));
   }
 
   // Whether some pixel is outside whole tiles.
@@ -318,6 +312,19 @@ class Painter {
     FrameGrown(f, -(Band() - Band() / 2 + 1), rgb);
   }
 
+  // Inside a repair's frame, touching it; ring 1 inside ring 0 where the
+  // cell has room for it, around the repair's frame where it has not (at
+  // one picture pixel a sheet pixel).
+  void FrameInsideRepair(const Finding& f, Rgb rgb, int ring) {
+    const int by = Band() - Band() / 2;
+    const Rect r = Map(f.x, f.y, f.width, f.height);
+    if (ring == 0 || std::min(r.width, r.height) > 2 * (by + 2 * Band())) {
+      FrameGrown(f, -(by + ring * Band()), rgb);
+    } else {
+      FrameGrown(f, Band() / 2 + Band(), rgb);
+    }
+  }
+
   // Pixel marks around their pixels, which stay in sight; ring 1 goes
   // around ring 0.
   void FrameAround(const Finding& f, Rgb rgb, int ring = 0) {
@@ -331,7 +338,22 @@ class Painter {
 
   void Marks(const Report& report) {
     // Warnings first, errors over them. Transparent cells of one row run
-    // under one frame, within any other mark.
+    // under one frame, within any other mark. A repaired cell's frame lies
+    // on its edge: its warnings go inside it, so that every one shows.
+    std::vector<std::pair<int, int>> repaired;
+    if (report.kind == SheetKind::kTiles) {
+      for (const Repair& r : report.repairs) repaired.push_back({r.y, r.x});
+      std::sort(repaired.begin(), repaired.end());
+    }
+    auto in_repaired = [&repaired](const Finding& f) {
+      for (int x = f.x; x < f.x + f.width; x += kCellSide) {
+        if (std::binary_search(repaired.begin(), repaired.end(),
+                               std::make_pair(f.y, x))) {
+          return true;
+        }
+      }
+      return false;
+    };
     const std::vector<Finding>& warnings = report.warnings;
     for (size_t i = 0; i < warnings.size(); ++i) {
       const Finding& w = warnings[i];
@@ -344,11 +366,19 @@ class Painter {
                  warnings[i + 1].x == run.x + run.width) {
             run.width += warnings[++i].width;
           }
-          FrameWithin(run, kTransparentMark);
+          if (in_repaired(run)) {
+            FrameInsideRepair(run, kTransparentMark, 1);
+          } else {
+            FrameWithin(run, kTransparentMark);
+          }
           break;
         }
         case Problem::kBrightness:
-          FrameOnEdge(w, kBrightnessMark);
+          if (in_repaired(w)) {
+            FrameInsideRepair(w, kBrightnessMark, 0);
+          } else {
+            FrameOnEdge(w, kBrightnessMark);
+          }
           break;
         case Problem::kTransparentDark:
         case Problem::kTransparentLight:

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "check/png_writer.h"
 #include "check/sprite_check.h"
@@ -165,6 +167,53 @@ TEST(Picture, RepairsFramedInAColourOfTheirOwn) {
         MapToPicture(drawn.layout, first.x, first.y, first.width, first.height);
     const int outside = kind == SheetKind::kTiles ? 0 : drawn.layout.frame;
     EXPECT_EQ(drawn.At(r.x - outside, r.y + r.height / 2), kRepairMark);
+  }
+}
+
+TEST(Picture, WarningsOfRepairedCellsShowInsideTheirFrames) {
+  // Plain white, bright yellow and black: the repair keeps the white and
+  // the yellow, a bright and a plain colour in one cell. Drawn large and at
+  // one picture pixel a sheet pixel.
+  for (int width : {16, 1024}) {
+    SCOPED_TRACE(width);
+    TestSheet sheet(width, 16, 0);
+    sheet.Fill(0, 0, 8, 5, ColourFrom(180, 180, 180));
+    sheet.Fill(0, 5, 8, 3, ColourFrom(255, 255, 0));
+    sheet.Fill(0, 7, 4, 1, 0);
+    sheet.AlphaAt(1, 1) = 0;
+    common::Image image;
+    sheet.Decode(&image);
+    common::Image repaired;
+    ASSERT_TRUE(repaired.CopyFrom(image));
+    Report before;
+    CheckTiles(image, &before, nullptr);
+    Report report;
+    RepairTiles(image, before, &repaired, &report.repairs);
+    const tiles::CellGrid grid = tiles::CellGridOf(image);
+    tiles::CellTables tables(grid.cellsAcross, grid.cellsDown);
+    CheckTiles(repaired, &report, &tables);
+    ASSERT_EQ(report.warnings.size(), 2u);
+    Drawn drawn;
+    DrawAndDecode(report, repaired, &tables, &drawn);
+    // Along the middle row of the cell, from the margin inwards: the
+    // repair's frame and both warnings' marks; where the cell has room, the
+    // marks inside the frame.
+    const Rect r = MapToPicture(drawn.layout, 0, 0, 8, 8);
+    std::vector<Rgb> seen;
+    for (int px = 0; px < r.x + r.width / 2; ++px) {
+      const Rgb rgb = drawn.At(px, r.y + r.height / 2);
+      if (seen.empty() || seen.back() != rgb) seen.push_back(rgb);
+    }
+    auto at = [&seen](Rgb rgb) {
+      return std::find(seen.begin(), seen.end(), rgb) - seen.begin();
+    };
+    const long none = static_cast<long>(seen.size());
+    EXPECT_LT(at(kRepairMark), at(kBrightnessMark));
+    EXPECT_LT(at(kBrightnessMark), none);
+    EXPECT_LT(at(kTransparentMark), none);
+    if (width == 16) {
+      EXPECT_LT(at(kBrightnessMark), at(kTransparentMark));
+    }
   }
 }
 

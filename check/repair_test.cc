@@ -17,13 +17,16 @@
 
 #include "check/colour_distance.h"
 #include "check/run_check.h"
+#include "check/screen_reference.h"
 #include "check/test_sheet.h"
 #include "common/png_decoder.h"
 #include "sprites/glyphwright.h"
 #include "testing/ball_sheet.h"
+#include "testing/drawn_sheets.h"
 #include "testing/memory_world.h"
 #include "testing/png_suite.h"
 #include "testing/test_util.h"
+#include "tiles/cell_analysis.h"
 #include "tiles/cellhew.h"
 #include "tiles/colour_tally.h"
 
@@ -122,30 +125,6 @@ class Sheets {
   testing_util::MemoryWorld world_;
 };
 
-// The brute force: of every pair of the cell's colours, the least total
-// error, each pixel moved to the nearer of the two.
-double LeastError(const std::vector<Colour>& cell) {
-  tiles::ColourTally colours;
-  for (Colour c : cell) colours.Add(c);
-  std::vector<Lab> pixels, candidates;
-  for (Colour c : cell) pixels.push_back(LabOf(c));
-  for (const tiles::ColourCount& c : colours) {
-    candidates.push_back(LabOf(c.colour));
-  }
-  double least = -1;
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    for (size_t j = i + 1; j < candidates.size(); ++j) {
-      double error = 0;
-      for (const Lab& p : pixels) {
-        error +=
-            std::min(Distance(p, candidates[i]), Distance(p, candidates[j]));
-      }
-      if (least < 0 || error < least) least = error;
-    }
-  }
-  return least;
-}
-
 // Every property of the issue for one sheet, repaired with the flags; adds
 // the number of repairs to *repairs. With palette_kept a palette sheet must
 // keep its palette as it is, without it its entries (and may gain more).
@@ -166,6 +145,13 @@ void CheckRepair(Sheets* sheets, const std::string& png, bool tiles,
   nlohmann::json again;
   EXPECT_EQ(sheets->Check(with_flags({kind, "f.png"}), &again), 0);
   EXPECT_TRUE(again["errors"].empty()) << again["errors"].dump();
+  // The warnings listed are the repaired sheet's, all of them.
+  nlohmann::json listed = fixed["warnings"];
+  for (nlohmann::json& warning : listed) {
+    EXPECT_TRUE(warning.contains("madeByRepair"));
+    warning.erase("madeByRepair");
+  }
+  EXPECT_EQ(listed, again["warnings"]);
   EXPECT_EQ(sheets->Convert(tiles, with_flags({"f.png"})), 0);
 
   const Decoded before = Decode(png);
@@ -191,34 +177,20 @@ void CheckRepair(Sheets* sheets, const std::string& png, bool tiles,
       }
     }
   }
-  // A cell keeps a pair of least error; each of its pixels becomes the
-  // nearer of the two.
+  // A cell becomes what the brute force of least screen difference makes
+  // of it.
   for (const nlohmann::json& r : fixed["repairs"]) {
     if (!tiles) break;
     const int left = r["cellColumn"].get<int>() * 8;
     const int top = r["cellRow"].get<int>() * 8;
-    std::vector<Colour> cell;
-    for (int y = top; y < top + 8; ++y) {
-      for (int x = left; x < left + 8; ++x) {
-        cell.push_back(before.image.PixelColour(x, y));
-      }
-    }
-    const Colour a = after.image.PixelColour(left, top);
-    Colour b = a;
+    tiles::CellPixels cell;
+    tiles::ReadCellPixels(before.image, left / 8, top / 8, &cell);
+    const check_test::CellRepair expected = check_test::BestOnScreen(cell);
     for (int p = 0; p < 64; ++p) {
-      const Colour now = after.image.PixelColour(left + p % 8, top + p / 8);
-      if (now != a) b = now;
+      ASSERT_EQ(after.image.PixelColour(left + p % 8, top + p / 8),
+                expected.to[p])
+          << left << "," << top << " pixel " << p;
     }
-    const Lab lab_a = LabOf(a), lab_b = LabOf(b);
-    double error = 0;
-    for (int p = 0; p < 64; ++p) {
-      const Colour now = after.image.PixelColour(left + p % 8, top + p / 8);
-      const Lab was = LabOf(cell[p]);
-      const double moved = Distance(was, LabOf(now));
-      EXPECT_EQ(moved, std::min(Distance(was, lab_a), Distance(was, lab_b)));
-      error += moved;
-    }
-    EXPECT_EQ(error, LeastError(cell)) << left << "," << top;
   }
   if (repairs != nullptr) *repairs += fixed["repairs"].size();
   if (before.format.colourType == PngFormat::kPalette && palette_kept) {
@@ -303,6 +275,18 @@ TEST(Repair, PngSuite) {
   }
 }
 
+TEST(Repair, DrawnSheets) {
+  for (const testing_util::DrawnSheet& drawn : testing_util::DrawnSheets()) {
+    SCOPED_TRACE(drawn.name);
+    Sheets sheets;
+    size_t repairs = 0;
+    CheckRepair(&sheets,
+                testing_util::RgbPng(drawn.width, drawn.height, drawn.pixels),
+                true, {}, true, &repairs);
+    EXPECT_GT(repairs, 10u);
+  }
+}
+
 TEST(Repair, TheBallSheet) {
   // The anti-aliased ball: every cell on its edge repaired to black and
   // yellow or a shade of them, and the sheet converts.
@@ -318,10 +302,10 @@ TEST(Repair, TheBallSheet) {
   EXPECT_EQ(fixed["repairs"].size(), 14u);
   int black_and_yellow = 0;
   for (const nlohmann::json& r : fixed["repairs"]) {
-    const std::set<std::string> kept = {r["kept"][0], r["kept"][1]};
+    const std::set<std::string> kept(r["kept"].begin(), r["kept"].end());
     black_and_yellow += kept == std::set<std::string>{"#000000", "#FFFF00"};
   }
-  EXPECT_EQ(black_and_yellow, 8);
+  EXPECT_EQ(black_and_yellow, 11);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "check/report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace check {
 
@@ -75,6 +77,31 @@ long long Report::RepairedPixels() const {
   long long pixels = 0;
   for (const Repair& repair : repairs) pixels += repair.pixels;
   return pixels;
+}
+
+long long Report::WarningsMadeByRepair() const {
+  return std::count_if(warnings.begin(), warnings.end(),
+                       [](const Finding& w) { return w.madeByRepair; });
+}
+
+void Report::TakeWarningsOf(Report* repaired) {
+  using Place = std::tuple<Problem, int, int, int, int>;
+  auto place = [](const Finding& f) {
+    return Place{f.problem, f.x, f.y, f.width, f.height};
+  };
+  std::vector<Place> own;
+  own.reserve(warnings.size());
+  for (const Finding& w : warnings) own.push_back(place(w));
+  std::sort(own.begin(), own.end());
+  warnings.clear();
+  for (Finding& w : repaired->warnings) {
+    w.madeByRepair = !std::binary_search(own.begin(), own.end(), place(w));
+    Finding taken = w;
+    taken.firstColour = colours.size();
+    colours.insert(colours.end(), repaired->ColoursOf(w),
+                   repaired->ColoursOf(w) + w.colourCount);
+    warnings.push_back(taken);
+  }
 }
 
 }  // namespace check

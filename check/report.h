@@ -59,6 +59,8 @@ struct Finding {
   // Its colours: Report::colours[firstColour .. firstColour + colourCount).
   size_t firstColour = 0;
   size_t colourCount = 0;
+  // A warning of a repaired sheet that the sheet itself did not have.
+  bool madeByRepair = false;
 };
 
 // One repair of --fix: a tile cell brought down to two of its colours, or a
@@ -71,8 +73,9 @@ struct Repair {
   int height = 0;
   int sprite = -1;  // the sprite's index, in sprite sheets
   int pixels = 0;   // pixels changed
-  // Tile cells: the two colours kept, the one met first first, and the
-  // largest colour difference (ΔE) of a changed pixel.
+  // Tile cells: the two colours kept, the one met first first (the same
+  // colour twice when one alone is kept), and the largest colour difference
+  // (ΔE) of a changed pixel.
   common::Colour kept[2] = {0, 0};
   double largestChange = 0;
 };
@@ -112,6 +115,13 @@ struct Report {
   long long WarningCount() const {
     return static_cast<long long>(warnings.size());
   }
+  long long WarningsMadeByRepair() const;
+
+  // Takes the warnings of the repaired sheet's check in place of this
+  // sheet's own, each marked madeByRepair unless this sheet had the same
+  // problem at the same place, with their colours; the repaired check's
+  // own warnings are marked too.
+  void TakeWarningsOf(Report* repaired);
 
   const ColourCount* ColoursOf(const Finding& finding) const {
     return colours.data() + finding.firstColour;

@@ -16,14 +16,17 @@ namespace check {
 
 // Runs one check of the parameters after the program's own path, reading
 // the sheet from the world and writing the repaired sheet and the picture
-// to it, and returns the exit status of its outcome (ExitStatusFor): 0 when
-// the sheet has no error (warnings alone), 1 when it has errors, cannot be
+// to it ("-" for either: to its standard output, the report then on err),
+// and returns the exit status of its outcome (ExitStatusFor): 0 when the
+// sheet has no error (warnings alone), 1 when it has errors, cannot be
 // loaded or its picture cannot be written, 2 for a wrong parameter. With
 // --fix, 0 when the repaired sheet was written, errors or not, and 1 when it
 // was not (a sheet that cannot be loaded or whose image data is damaged
-// among the reasons) or the picture was not. Console lines and the JSON
-// document go to out; with --json, lines for a person (an image that cannot
-// be loaded, a file not written) go to err. Nothing waits for input.
+// among the reasons) or the picture was not. A path of either file where
+// something lies that is no regular file is refused before the sheet is
+// read. Console lines and the JSON document go to out; with --json, lines
+// for a person (an image that cannot be loaded, a file not written) go to
+// err. Nothing waits for input.
 int RunSheetcheck(const std::vector<std::string>& parameters,
                   const common::World& world, std::ostream& out,
                   std::ostream& err);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace check {
 namespace {
 
 using check_test::TestSheet;
+using common::ColourFrom;
 
 struct Ran {
   int status;
@@ -115,11 +117,12 @@ TEST_F(RunCheckTest, Pictures) {
   Ran failed = Check({"tiles", "good.png", "--picture", "full/p.png"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.out,
-            "Picture could not be written: full/p.png\n"
+            "Picture could not be written: full/p.png (permission denied)\n"
             "good.png: 0 errors, 0 warnings\n");
   Ran failed_json =
       Check({"tiles", "good.png", "--picture", "full/p.png", "--json"});
-  EXPECT_EQ(failed_json.err, "Picture could not be written: full/p.png\n");
+  EXPECT_EQ(failed_json.err,
+            "Picture could not be written: full/p.png (permission denied)\n");
 
   // A picture never replaces the sheet (through another name too: the
   // program's tests).
@@ -142,7 +145,7 @@ TEST_F(RunCheckTest, Fix) {
             "repair: cell row 0, column 0 (x 0-7, y 0-7): kept #000000 and "
             "#FF0000, 1 pixel changed, largest change 100.0\n"
             "repaired 1 cell (1 pixel) into fixed.png\n"
-            "bad.png: 1 error, 0 warnings\n");
+            "bad.png: 1 error, 0 warnings in the repaired sheet\n");
   ASSERT_NE(world_.File("fixed.png"), nullptr);
   EXPECT_EQ(Check({"tiles", "fixed.png"}).status, 0);
   Ran tiles_json = Check({"tiles", "bad.png", "--fix", "fixed.png", "--json"});
@@ -159,7 +162,7 @@ TEST_F(RunCheckTest, Fix) {
             "repair: sprite 0, x 4, y 4 (cell row 0, column 0): #000000 to "
             "#FF0000\n"
             "repaired 2 pixels into s.png\n"
-            "sprites.png: 1 error, 1 warning\n");
+            "sprites.png: 1 error, 0 warnings in the repaired sheet\n");
   Ran sprites_json =
       Check({"sprites", "sprites.png", "--fix", "s.png", "--json"});
   EXPECT_EQ(sprites_json.out.substr(sprites_json.out.find("\"repairs\"")),
@@ -171,6 +174,139 @@ TEST_F(RunCheckTest, Fix) {
   // Without --fix the document has no repairs.
   EXPECT_EQ(Check({"tiles", "bad.png", "--json"}).out.find("repairs"),
             std::string::npos);
+}
+
+// The warnings listed with --fix are the repaired sheet's, those it did
+// not have before marked, and checking the repaired sheet lists them again.
+TEST_F(RunCheckTest, FixListsTheRepairedSheetsWarnings) {
+  // Cell 0: plain white, bright yellow and black; the screen keeps the
+  // white and the yellow, which share the bright bit. Cell 1: a bright and
+  // a plain colour from the start.
+  TestSheet sheet(16, 16, 0);
+  sheet.Fill(0, 0, 8, 5, ColourFrom(180, 180, 180));
+  sheet.Fill(0, 5, 8, 3, ColourFrom(255, 255, 0));
+  sheet.Fill(0, 7, 4, 1, 0);
+  sheet.Fill(8, 0, 8, 8, ColourFrom(150, 0, 0));
+  sheet.At(9, 1) = 0xFFFFFF;
+  world_.AddFile("two.png", sheet.Png());
+  Ran fixed = Check({"tiles", "two.png", "--fix", "f.png"});
+  EXPECT_EQ(fixed.status, 0);
+  EXPECT_EQ(fixed.out,
+            "error: cell row 0, column 0 (x 0-7, y 0-7) has 3 colours: "
+            "#B4B4B4 40 pixels, #FFFF00 20 pixels, #000000 4 pixels\n"
+            "warning (made by the repair): cell row 0, column 0 (x 0-7, y "
+            "0-7): #FFFF00 is bright and #B4B4B4 is not, but a cell has one "
+            "bright bit: both show bright\n"
+            "warning: cell row 0, column 1 (x 8-15, y 0-7): #FFFFFF is bright "
+            "and #960000 is not, but a cell has one bright bit: both show "
+            "bright\n"
+            "repair: cell row 0, column 0 (x 0-7, y 0-7): kept #B4B4B4 and "
+            "#FFFF00, 4 pixels changed, largest change 73.3\n"
+            "repaired 1 cell (4 pixels) into f.png\n"
+            "two.png: 1 error, 2 warnings in the repaired sheet (1 made by "
+            "the repair)\n");
+  Ran again = Check({"tiles", "f.png"});
+  EXPECT_EQ(again.out.substr(0, again.out.find("f.png:")),
+            fixed.out
+                .substr(fixed.out.find("warning"),
+                        fixed.out.find("repair:") - fixed.out.find("warning"))
+                .replace(7, 21, ""));
+  Ran json = Check({"tiles", "two.png", "--fix", "f.png", "--json"});
+  EXPECT_NE(json.out.find("\"x\":0,\"y\":0,\"colours\":[{\"rgb\":\"#B4B4B4\","
+                          "\"pixels\":44},{\"rgb\":\"#FFFF00\",\"pixels\":20}],"
+                          "\"madeByRepair\":true}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"madeByRepair\":false}"), std::string::npos);
+}
+
+// Every way a write can fail, for both files: the line says why, the status
+// is 1, and a file that was there stays as it was. What is no regular file
+// is refused before the sheet is even read.
+TEST_F(RunCheckTest, WriteFailuresSayWhyAndKeepTheEarlierFile) {
+  const std::string earlier = "an earlier good file";
+  const struct {
+    const char* name;
+    int error;   // given by the world; 0 for a full disk
+    bool other;  // something that is no regular file lies at the path
+    const char* reason;
+  } kCases[] = {
+      {"full disk", 0, false, "no space left on device"},
+      {"file size limit", EFBIG, false, "file too large"},
+      {"missing folder", ENOENT, false, "no such file or directory"},
+      {"read-only", EROFS, false, "read-only file system"},
+      {"no permission", EACCES, false, "permission denied"},
+      {"folder", EISDIR, true, "is a directory"},
+      {"named pipe", ESPIPE, true, "is a named pipe"},
+      {"device", ENODEV, true, "is a device"},
+  };
+  const struct {
+    const char* option;
+    const char* what;
+  } kFiles[] = {{"--fix", "Repaired sheet"}, {"--picture", "Picture"}};
+  for (const auto& c : kCases) {
+    for (const auto& file : kFiles) {
+      SCOPED_TRACE(std::string(c.name) + " " + file.option);
+      testing_util::MemoryWorld world;
+      world.AddFile("bad.png", *world_.File("bad.png"));
+      if (c.other) {
+        world.PlaceOther("out.png", c.error);
+      } else {
+        world.AddFile("out.png", earlier);
+        if (c.error == 0) {
+          world.LimitWrites(100);
+        } else {
+          world.RefuseCreate("out.png", c.error);
+        }
+      }
+      for (bool json : {false, true}) {
+        std::vector<std::string> parameters = {"tiles", "bad.png", file.option,
+                                               "out.png"};
+        if (json) parameters.push_back("--json");
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunSheetcheck(parameters, world.world(), out, err), 1);
+        const std::string line = std::string(file.what) +
+                                 " could not be written: out.png (" + c.reason +
+                                 ")\n";
+        const std::string& notes = json ? err.str() : out.str();
+        if (c.other) {
+          EXPECT_EQ(notes, line);  // and nothing else: no check was made
+          EXPECT_EQ(out.str().size(), json ? 0u : line.size());
+        } else {
+          EXPECT_NE(notes.find(line), std::string::npos) << notes;
+          EXPECT_EQ(*world.File("out.png"), earlier);
+        }
+      }
+      EXPECT_EQ(world.Paths(),
+                (c.other ? std::vector<std::string>{"bad.png"}
+                         : std::vector<std::string>{"bad.png", "out.png"}));
+    }
+  }
+}
+
+// "-": the file goes to the standard output, the report to the error
+// stream; only one file can go there.
+TEST_F(RunCheckTest, StandardOutput) {
+  for (const char* option : {"--fix", "--picture"}) {
+    SCOPED_TRACE(option);
+    world_.standardOutput.clear();
+    Ran ran = Check({"tiles", "bad.png", option, "-"});
+    EXPECT_EQ(ran.status, std::string(option) == "--fix" ? 0 : 1);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_NE(ran.err.find("bad.png: 1 error"), std::string::npos) << ran.err;
+    EXPECT_EQ(world_.standardOutput.compare(0, 8, "\x89PNG\r\n\x1A\n"), 0);
+    EXPECT_EQ(world_.File("-"), nullptr);
+  }
+  world_.standardOutput.clear();
+  Ran fixed = Check({"tiles", "bad.png", "--fix", "-", "--picture", "p.png"});
+  EXPECT_EQ(fixed.status, 0);
+  ASSERT_NE(world_.File("p.png"), nullptr);
+  Ran both = Check({"tiles", "bad.png", "--fix", "-", "--picture", "-"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.err,
+            "Wrong parameter: --picture -, the repaired sheet goes to the "
+            "standard output\n");
 }
 
 TEST_F(RunCheckTest, RepairedSheetNotWritten) {
@@ -187,7 +323,8 @@ TEST_F(RunCheckTest, RepairedSheetNotWritten) {
       {{"tiles", "cut.png", "--fix", "f.png"},
        "Repaired sheet not written, the image data is damaged: f.png\n"},
       {{"tiles", "good.png", "--fix", "full/p.png"},
-       "Repaired sheet could not be written: full/p.png\n"},
+       "Repaired sheet could not be written: full/p.png (permission "
+       "denied)\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.parameters[1] + " " + c.parameters[3]);

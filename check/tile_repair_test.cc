@@ -1,6 +1,6 @@
-// The tile repair: the pair kept is one of least error, as a brute force
-// over every pair finds it, with ties to the pair met first; only the cells
-// of more than two colours change, and only to their kept colours.
+// The tile repair: the colours kept are those of least screen difference,
+// as a brute force over every pair finds them, with its ties; only the
+// cells of more than two colours change, and only to their kept colours.
 #include "check/tile_repair.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,11 @@
 #include <random>
 #include <vector>
 
+#include "check/screen_reference.h"
 #include "check/test_sheet.h"
 #include "check/tile_check.h"
+#include "testing/ball_sheet.h"
+#include "testing/drawn_sheets.h"
 
 namespace check {
 namespace {
@@ -19,71 +22,148 @@ using check_test::TestSheet;
 using common::ColourFrom;
 using tiles::ColourTally;
 
-// The least error of every pair, worked out pixel by pixel.
-struct BruteForce {
-  int first = -1;
-  int second = -1;
-  double error = 0;
-};
-BruteForce LeastError(const std::vector<Colour>& pixels,
-                      const ColourTally& colours) {
-  std::vector<Lab> labs;
-  for (Colour pixel : pixels) labs.push_back(LabOf(pixel));
-  BruteForce best;
-  const int n = static_cast<int>(colours.size());
-  for (int i = 0; i < n; ++i) {
-    for (int j = i + 1; j < n; ++j) {
-      const Lab a = LabOf(colours[i].colour);
-      const Lab b = LabOf(colours[j].colour);
-      double error = 0;
-      for (const Lab& p : labs) {
-        error += std::min(Distance(p, a), Distance(p, b));
-      }
-      if (best.first < 0 || error < best.error) best = {i, j, error};
-    }
+// A cell of 64 pixels drawn from the palette, each colour at least once
+// while there is room, the rest at random from the first few or from all.
+void DrawCell(const std::vector<Colour>& palette, bool few,
+              std::mt19937* random, tiles::CellPixels* cell) {
+  const int n = static_cast<int>(palette.size());
+  std::vector<Colour> pixels;
+  for (int p = 0; p < tiles::kCellPixels; ++p) {
+    pixels.push_back(p < n ? palette[p]
+                           : palette[(*random)() % (few ? std::min(n, 3) : n)]);
   }
-  return best;
+  std::shuffle(pixels.begin(), pixels.end(), *random);
+  std::copy(pixels.begin(), pixels.end(), *cell);
 }
 
-TEST(PairSearch, FindsAPairOfLeastErrorAsABruteForceDoes) {
-  std::mt19937 random(21);
+// The search against the brute force: the same kept colours, the same
+// sums, every colour made what the brute force makes it.
+void ExpectBestOnScreen(const tiles::CellPixels& cell, PairSearch* search) {
+  ColourTally colours;
+  for (Colour pixel : cell) colours.Add(pixel);
+  if (colours.size() < 2) return;
+  const check_test::CellRepair expected = check_test::BestOnScreen(cell);
+  const KeptPair kept = search->Find(colours);
+  EXPECT_EQ(colours[kept.first].colour, expected.first);
+  EXPECT_EQ(colours[kept.second].colour, expected.second);
+  EXPECT_EQ(kept.first == kept.second, expected.first == expected.second);
+  EXPECT_EQ(kept.screen, expected.screen);
+  for (int p = 0; p < tiles::kCellPixels; ++p) {
+    int k = 0;
+    while (colours[k].colour != cell[p]) ++k;
+    const Colour to = search->Target(k) == 0 ? colours[kept.first].colour
+                                             : colours[kept.second].colour;
+    ASSERT_EQ(to, expected.to[p]) << "pixel " << p;
+    EXPECT_EQ(search->Moved(k),
+              Distance(LabOf(cell[p]), LabOf(expected.to[p])));
+  }
+}
+
+TEST(PairSearch, KeepsTheLeastScreenDifferenceAsABruteForceDoes) {
+  std::mt19937 random(27);
   PairSearch search;
-  for (int round = 0; round < 200; ++round) {
-    // From 2 to 64 colours; some cells of shades close together, some of
-    // colours from anywhere, some with colours that repeat a lot.
+  for (int round = 0; round < 300; ++round) {
+    // From 2 to 64 colours: from anywhere; shades around one colour, which
+    // cross the colour bits' and the bright bit's thresholds; dark shades
+    // that all show black, where only the file decides; and the few colours
+    // of a screen's palette at both levels and between them, where many
+    // pairs show the cell alike.
     const int n = 2 + round % 63;
-    std::vector<Colour> palette;
     const Colour base = random() & 0xFFFFFF;
+    std::vector<Colour> palette;
     for (int k = 0; k < n; ++k) {
-      palette.push_back(round % 3 == 0 ? random() & 0xFFFFFF
-                                       : (base ^ (random() & 0x0F0F0F)));
+      switch (round % 4) {
+        case 0:
+          palette.push_back(random() & 0xFFFFFF);
+          break;
+        case 1:
+          palette.push_back(base ^ (random() & 0x3F3F3F));
+          break;
+        case 2:
+          palette.push_back(random() & 0x7F7F7F);
+          break;
+        default: {
+          static constexpr int kLevels[] = {0,   100, 127, 128,
+                                            191, 192, 215, 255};
+          palette.push_back(ColourFrom(kLevels[random() % 8],
+                                       kLevels[random() % 8],
+                                       kLevels[random() % 8]));
+        }
+      }
     }
-    std::vector<Colour> pixels;
-    for (int p = 0; p < tiles::kCellPixels; ++p) {
-      pixels.push_back(
-          p < n ? palette[p]
-                : palette[random() % (round % 2 ? n : std::min(n, 3))]);
-    }
-    std::shuffle(pixels.begin(), pixels.end(), random);
-    ColourTally colours;
-    for (Colour pixel : pixels) colours.Add(pixel);
-    if (colours.size() < 2) continue;
     SCOPED_TRACE("round " + std::to_string(round));
-    const BruteForce expected = LeastError(pixels, colours);
-    const KeptPair kept = search.Find(colours);
-    EXPECT_EQ(kept.first, expected.first);
-    EXPECT_EQ(kept.second, expected.second);
-    EXPECT_EQ(kept.error, expected.error);
-    // Each colour goes to the nearer of the two, the first when as near.
-    const Lab a = LabOf(colours[kept.first].colour);
-    const Lab b = LabOf(colours[kept.second].colour);
-    for (int k = 0; k < static_cast<int>(colours.size()); ++k) {
-      const Lab c = LabOf(colours[k].colour);
-      const double to_a = Distance(c, a);
-      const double to_b = Distance(c, b);
-      EXPECT_EQ(search.Target(k), to_a <= to_b ? 0 : 1);
-      EXPECT_EQ(search.Moved(k), std::min(to_a, to_b));
+    tiles::CellPixels cell;
+    DrawCell(palette, round % 2 == 0, &random, &cell);
+    ExpectBestOnScreen(cell, &search);
+  }
+}
+
+// Every cell of more than two colours of sheets drawn as artists draw them,
+// and of the sheet the README repairs.
+TEST(PairSearch, KeepsTheLeastScreenDifferenceOnDrawnSheets) {
+  std::vector<testing_util::DrawnSheet> sheets = testing_util::DrawnSheets();
+  sheets.push_back({"ball", testing_util::kBallSheetWidth,
+                    testing_util::kBallSheetHeight,
+                    testing_util::BallSheetPixels()});
+  PairSearch search;
+  for (const testing_util::DrawnSheet& sheet : sheets) {
+    SCOPED_TRACE(sheet.name);
+    for (int cy = 0; cy < sheet.height / 8; ++cy) {
+      for (int cx = 0; cx < sheet.width / 8; ++cx) {
+        tiles::CellPixels cell;
+        for (int p = 0; p < tiles::kCellPixels; ++p) {
+          cell[p] =
+              sheet.pixels[static_cast<size_t>(cy * 8 + p / 8) * sheet.width +
+                           cx * 8 + p % 8];
+        }
+        SCOPED_TRACE("cell row " + std::to_string(cy) + ", column " +
+                     std::to_string(cx));
+        ExpectBestOnScreen(cell, &search);
+      }
     }
+  }
+}
+
+// Cells built so that the screen, the file or the order decides.
+TEST(PairSearch, WhatTheScreenShowsDecides) {
+  const Colour kBlack = 0, kGreyPurple = ColourFrom(0x7F, 0x64, 0x75),
+               kFace = ColourFrom(240, 222, 190),
+               kPlainWhite = ColourFrom(180, 170, 160),
+               kYellow = ColourFrom(255, 255, 0),
+               kCyan = ColourFrom(0, 255, 255),
+               kDarkGrey = ColourFrom(60, 60, 60),
+               kGrey = ColourFrom(70, 70, 70);
+  const struct {
+    const char* name;
+    std::vector<ColourCount> colours;
+    Colour first;
+    Colour second;
+  } kCases[] = {
+      // Black and the dark purple both show black: keeping them, as the
+      // least change in the file would, loses the face.
+      {"two colours of one screen colour lose",
+       {{kBlack, 30}, {kGreyPurple, 30}, {kFace, 4}},
+       kBlack,
+       kFace},
+      // Keeping a bright colour would brighten the plain white of most
+      // of the cell; the white alone shows the cell best.
+      {"one colour kept",
+       {{kPlainWhite, 62}, {kYellow, 1}, {kCyan, 1}},
+       kPlainWhite,
+       kPlainWhite},
+      // Everything shows black: the file decides, as it always did.
+      {"all black on the screen",
+       {{kBlack, 52}, {kGrey, 4}, {kDarkGrey, 8}},
+       kBlack,
+       kDarkGrey},
+  };
+  PairSearch search;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const KeptPair kept =
+        search.Find(c.colours.data(), static_cast<int>(c.colours.size()));
+    EXPECT_EQ(c.colours[kept.first].colour, c.first);
+    EXPECT_EQ(c.colours[kept.second].colour, c.second);
   }
 }
 

@@ -115,10 +115,78 @@ bool SameFile(void*, const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-constexpr World kSystemWorld = {nullptr,   ReadWholeFile, CreateFileForWriting,
-                                WriteAll,  CloseFile,     CurrentMoment,
-                                SameFile,  WatchFile,     WaitForChange,
-                                WakeWatch, EndWatch,      SteadyMilliseconds};
+int TargetKind(void*, const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (S_ISFIFO(st.st_mode)) return ESPIPE;
+  if (S_ISSOCK(st.st_mode)) return ENXIO;
+  return ENODEV;
+}
+
+// Writes all n bytes to the descriptor: 0 or the error number.
+int WriteAllTo(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    ssize_t written = write(fd, data, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
+    data += written;
+    n -= static_cast<size_t>(written);
+  }
+  return 0;
+}
+
+int ReplaceFile(void*, const std::string& path, const char* data, size_t n) {
+  // The temporary's name: the target's, hidden, with a unique ending.
+  const size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name =
+      slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary = folder + "." + name + ".XXXXXX";
+  int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  if (fd < 0) return errno;
+  // The permissions a new file gets, or those of the file it replaces.
+  struct stat st;
+  mode_t mode;
+  if (stat(path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int error = WriteAllTo(fd, data, n);
+  if (error == 0 && fchmod(fd, mode) != 0) error = errno;
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) unlink(temporary.c_str());
+  return error;
+}
+
+int WriteStandardOutput(void*, const char* data, size_t n) {
+  return WriteAllTo(STDOUT_FILENO, data, n);
+}
+
+constexpr World kSystemWorld = {nullptr,
+                                ReadWholeFile,
+                                CreateFileForWriting,
+                                WriteAll,
+                                CloseFile,
+                                CurrentMoment,
+                                SameFile,
+                                TargetKind,
+                                ReplaceFile,
+                                WriteStandardOutput,
+                                WatchFile,
+                                WaitForChange,
+                                WakeWatch,
+                                EndWatch,
+                                SteadyMilliseconds};
 
 }  // namespace
 

@@ -182,10 +182,88 @@ bool SameFile(void*, const std::string& a, const std::string& b) {
          first.nFileIndexLow == second.nFileIndexLow;
 }
 
-constexpr World kSystemWorld = {nullptr,   ReadWholeFile, CreateFileForWriting,
-                                WriteAll,  CloseFile,     CurrentMoment,
-                                SameFile,  WatchFile,     WaitForChange,
-                                WakeWatch, EndWatch,      SteadyMilliseconds};
+int TargetKind(void*, const std::string& path) {
+  const std::wstring name = Wide(path);
+  if (IsFolder(name)) return EISDIR;
+  HANDLE file = CreateFileW(
+      name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  switch (type) {
+    case FILE_TYPE_DISK:
+      return 0;
+    case FILE_TYPE_PIPE:
+      return ESPIPE;
+    default:
+      return ENODEV;
+  }
+}
+
+// Writes all n bytes to the handle: 0 or the error number.
+int WriteAllTo(HANDLE handle, const char* data, size_t n) {
+  return WriteAll(nullptr, HandleNumber(handle), data, n)
+             ? 0
+             : ErrorNumberFor(GetLastError());
+}
+
+int ReplaceFile(void*, const std::string& path, const char* data, size_t n) {
+  // The temporary's name: the target's, with a dot before it and an ending
+  // no other file has.
+  const size_t slash = path.find_last_of("\\/");
+  const std::string folder =
+      slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name =
+      slash == std::string::npos ? path : path.substr(slash + 1);
+  std::wstring temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  DWORD error = ERROR_FILE_EXISTS;
+  for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE &&
+                             error == ERROR_FILE_EXISTS && attempt < 100;
+       ++attempt) {
+    temporary =
+        Wide(folder + "." + name + "." + std::to_string(GetCurrentProcessId()) +
+             "-" + std::to_string(GetTickCount() + attempt) + ".tmp");
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) error = GetLastError();
+  }
+  if (file == INVALID_HANDLE_VALUE) return ErrorNumberFor(error);
+  int failure = WriteAllTo(file, data, n);
+  if (failure == 0 && !FlushFileBuffers(file)) {
+    failure = ErrorNumberFor(GetLastError());
+  }
+  CloseHandle(file);
+  if (failure == 0 &&
+      !MoveFileExW(temporary.c_str(), Wide(path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    failure = IsFolder(Wide(path)) ? EISDIR : ErrorNumberFor(GetLastError());
+  }
+  if (failure != 0) DeleteFileW(temporary.c_str());
+  return failure;
+}
+
+// The handle's bytes go out as they are: no line end is changed.
+int WriteStandardOutput(void*, const char* data, size_t n) {
+  return WriteAllTo(GetStdHandle(STD_OUTPUT_HANDLE), data, n);
+}
+
+constexpr World kSystemWorld = {nullptr,
+                                ReadWholeFile,
+                                CreateFileForWriting,
+                                WriteAll,
+                                CloseFile,
+                                CurrentMoment,
+                                SameFile,
+                                TargetKind,
+                                ReplaceFile,
+                                WriteStandardOutput,
+                                WatchFile,
+                                WaitForChange,
+                                WakeWatch,
+                                EndWatch,
+                                SteadyMilliseconds};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "common/text_format.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace common {
@@ -95,6 +96,21 @@ std::string ErrorText(int error_number) {
     text[0] = static_cast<char>(text[0] - 'A' + 'a');
   }
   return text;
+}
+
+std::string WriteFailureReason(int error_number) {
+  switch (error_number) {
+    case EISDIR:
+      return "is a directory";
+    case ESPIPE:
+      return "is a named pipe";
+    case ENODEV:
+      return "is a device";
+    case ENXIO:
+      return "is a socket";
+    default:
+      return ErrorText(error_number);
+  }
 }
 
 }  // namespace common

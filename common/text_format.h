@@ -45,6 +45,12 @@ std::string DateTimeText(std::string_view mask, const Moment& moment);
 // denied"), the first letter in lower case, to end a console line.
 std::string ErrorText(int error_number);
 
+// Why a file could not be written at a path, from the error number a
+// world's function gave: what lies there when it is no regular file
+// (EISDIR, ESPIPE, ENODEV, ENXIO, as the world's targetKind gives them),
+// otherwise the system's words (ErrorText).
+std::string WriteFailureReason(int error_number);
+
 // The byte text of every byte, "#" and two upper-case hexadecimal digits,
 // each followed by the comma that separates it from the next in a data line:
 // one 4-byte copy a byte instead of building it digit by digit.

@@ -1,8 +1,9 @@
 // The outside world of a run as a plain table of functions: the image file
-// read whole, the output file created, written and closed, the local clock,
-// and a file watched for changes with a steady clock to time them. The
-// programs run in the system's world (SystemWorld in
-// platform.h); tests and the fuzzer in one held in memory.
+// read whole, the output file created, written and closed, a file replaced
+// whole, the standard output, the local clock, and a file watched for
+// changes with a steady clock to time them. The programs run in the
+// system's world (SystemWorld in platform.h); tests and the fuzzer in one
+// held in memory.
 #ifndef COMMON_WORLD_H_
 #define COMMON_WORLD_H_
 
@@ -52,6 +53,23 @@ struct World {
   // path through another folder): what a writer checks before it would
   // replace the file it read.
   bool (*sameFile)(void* context, const std::string& a, const std::string& b);
+
+  // What lies at path, for a writer that would replace it: 0 when nothing
+  // or a regular file, otherwise the error number of its kind, as readFile
+  // gives it (EISDIR, ESPIPE, ENODEV, ENXIO).
+  int (*targetKind)(void* context, const std::string& path);
+
+  // Makes the n bytes the whole file at path, as a careful program writes
+  // a file: into a new temporary file in path's folder, handed to the disk
+  // and renamed over path only once complete. 0, or the error number that
+  // says why not; a file at path is then as it was, and no temporary file
+  // is left. A write beyond the file size limit fails with EFBIG.
+  int (*replaceFile)(void* context, const std::string& path, const char* data,
+                     size_t n);
+
+  // Writes all n bytes to the standard output, byte for byte: 0, or the
+  // error number that says why not.
+  int (*writeStandardOutput)(void* context, const char* data, size_t n);
 
   // Starts watching the file at path by watching its folder: whatever
   // creates, rewrites, renames over, deletes or touches a file of that name

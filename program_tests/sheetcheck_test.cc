@@ -1,9 +1,15 @@
 // The built sheetcheck as a user runs it: exit statuses, no wait for Enter,
 // no converter output, its picture and JSON, its repaired sheet, and
 // agreement with the built converters.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,7 +25,21 @@
 namespace program_tests {
 namespace {
 
+// How many entries the folder holds, hidden ones included.
+size_t EntriesIn(const std::string& folder) {
+  size_t n = 0;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(d)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") ++n;
+    }
+    closedir(d);
+  }
+  return n;
+}
+
 using check_test::TestSheet;
+using common::Colour;
 using testing_util::FileExists;
 using testing_util::ProcessResult;
 using testing_util::ReadFile;
@@ -172,8 +192,9 @@ TEST(Sheetcheck, PictureFile) {
   ProcessResult refused =
       RunProcess(SheetcheckPath(), {"tiles", sheet, "--picture", dir.path()});
   EXPECT_EQ(refused.exitStatus, 1);
-  EXPECT_EQ(refused.out.rfind(
-                "Picture could not be written: " + dir.path() + "\n", 0),
+  EXPECT_EQ(refused.out.rfind("Picture could not be written: " + dir.path() +
+                                  " (is a directory)\n",
+                              0),
             0u)
       << refused.out;
 }
@@ -194,8 +215,9 @@ TEST(Sheetcheck, FixWritesASheetTheConvertersConvert) {
                            "largest change 61.6\n"),
             std::string::npos)
       << tiles.out;
-  const std::string summary = "repaired 14 cells (94 pixels) into " + fixed +
-                              "\n" + ball + ": 14 errors, 0 warnings\n";
+  const std::string summary = "repaired 14 cells (92 pixels) into " + fixed +
+                              "\n" + ball +
+                              ": 14 errors, 0 warnings in the repaired sheet\n";
   EXPECT_EQ(tiles.out.substr(tiles.out.size() - summary.size()), summary);
   EXPECT_EQ(ReadFile(ball), before);
   EXPECT_EQ(RunProcess(CellhewPath(), {ball}).exitStatus, 1);
@@ -213,7 +235,8 @@ TEST(Sheetcheck, FixWritesASheetTheConvertersConvert) {
             "repair: sprite 1, x 13, y 4 (cell row 0, column 1): #FFFF00 to "
             "#FFFFFF\n"
             "repaired 2 pixels into " +
-                fixed_sprites + "\n" + sprites + ": 2 errors, 0 warnings\n");
+                fixed_sprites + "\n" + sprites +
+                ": 2 errors, 0 warnings in the repaired sheet\n");
   EXPECT_EQ(RunProcess(GlyphwrightPath(), {fixed_sprites, "/CUTUP"}).exitStatus,
             0);
   EXPECT_EQ(RunProcess(SheetcheckPath(), {"sprites", fixed_sprites, "/CUTUP"})
@@ -242,7 +265,8 @@ TEST(Sheetcheck, FixNeverReplacesTheSheet) {
        "Repaired sheet not written, it would replace the sheet: " + sheet},
       {{"tiles", sheet, "--fix", dir.path()},
        1,
-       "Repaired sheet could not be written: " + dir.path()},
+       "Repaired sheet could not be written: " + dir.path() +
+           " (is a directory)"},
       {{"tiles", dir.File("missing.png"), "--fix", dir.File("out.png")},
        1,
        "Image could not be loaded: " + dir.File("missing.png") +
@@ -258,6 +282,100 @@ TEST(Sheetcheck, FixNeverReplacesTheSheet) {
   }
   EXPECT_EQ(ReadFile(sheet), before);
   EXPECT_FALSE(FileExists(dir.File("out.png")));
+}
+
+// A tmpfs of the given size (or read-only), mounted for the test's life
+// where the system lets us; why not in *why otherwise.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& path, const char* options,
+                  unsigned long flags, std::string* why)
+      : path_(path) {
+    mkdir(path.c_str(), 0777);
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", flags, options) == 0;
+    if (!mounted_) *why = std::string("mount failed: ") + std::strerror(errno);
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// Every way the system refuses a write, for both files: the line with the
+// system's reason, status 1 (not a signal), an earlier file at the path
+// byte for byte as it was, and no temporary file left. Noise makes both
+// files larger than the small file systems and the file size limit.
+TEST(Sheetcheck, WriteFailuresSayWhyAndKeepTheEarlierFile) {
+  TempDir dir;
+  const std::string sheet = dir.File("noise.png");
+  TestSheet noise(128, 128, 0);
+  for (size_t i = 0; i < noise.colours.size(); ++i) {
+    noise.colours[i] = static_cast<Colour>(i * 2654435761u) & 0xFFFFFF;
+  }
+  WriteFile(sheet, noise.Png());
+  const std::string earlier = BrokenTiles().Png();
+  const std::string small = dir.File("small");
+  const std::string read_only = dir.File("read-only");
+  const std::string pipe_path = dir.File("pipe.png");
+  ASSERT_EQ(mkfifo(pipe_path.c_str(), 0666), 0);
+  std::string small_why;
+  std::string read_only_why;
+  SmallFileSystem full(small, "size=16k", 0, &small_why);
+  if (full.mounted()) WriteFile(small + "/out.png", earlier);
+  SmallFileSystem locked(read_only, "size=16k", MS_RDONLY, &read_only_why);
+  struct Case {
+    const char* name;
+    std::string folder;  // holds the target, and nothing else afterwards
+    std::string target;
+    long long fileSizeLimit;
+    std::string reason;
+    std::string skipped;  // why the case cannot run here
+  };
+  const Case cases[] = {
+      {"full disk", small, small + "/out.png", -1, "no space left on device",
+       full.mounted() ? "" : small_why},
+      {"file size limit", dir.File("limited"), dir.File("limited/out.png"),
+       8192, "file too large", ""},
+      {"missing folder", "", dir.File("missing/out.png"), -1,
+       "no such file or directory", ""},
+      {"read-only", read_only, read_only + "/out.png", -1,
+       "read-only file system", locked.mounted() ? "" : read_only_why},
+      {"folder", "", dir.path(), -1, "is a directory", ""},
+      {"named pipe", "", pipe_path, -1, "is a named pipe", ""},
+      {"device", "", "/dev/null", -1, "is a device", ""},
+  };
+  mkdir(dir.File("limited").c_str(), 0777);
+  WriteFile(dir.File("limited/out.png"), earlier);
+  for (const Case& c : cases) {
+    if (!c.skipped.empty()) {
+      std::printf("case \"%s\" skipped: %s\n", c.name, c.skipped.c_str());
+      continue;
+    }
+    for (const char* option : {"--fix", "--picture"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + option);
+      testing_util::RunningProcess run(SheetcheckPath(),
+                                       {"tiles", sheet, option, c.target}, "",
+                                       c.fileSizeLimit);
+      ASSERT_TRUE(run.started());
+      EXPECT_EQ(run.Wait(), 1);
+      const std::string line =
+          std::string(std::string(option) == "--fix" ? "Repaired sheet"
+                                                     : "Picture") +
+          " could not be written: " + c.target + " (" + c.reason + ")\n";
+      EXPECT_TRUE(run.out().rfind(line, 0) == 0 ||
+                  run.out().find("\n" + line) != std::string::npos)
+          << run.out().substr(run.out().size() - 200);
+      if (!c.folder.empty()) {
+        const bool earlier_file = c.folder != read_only;
+        EXPECT_EQ(ReadFile(c.target), earlier_file ? earlier : "");
+        EXPECT_EQ(EntriesIn(c.folder), earlier_file ? 1u : 0u);
+      }
+    }
+  }
 }
 
 TEST(Sheetcheck, PngSuiteRunsWithoutACrash) {

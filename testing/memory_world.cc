@@ -9,9 +9,14 @@
 namespace testing_util {
 
 MemoryWorld::MemoryWorld()
-    : world_{this,          ReadFile,  CreateFile, WriteFile,
-             CloseFile,     Now,       SameFile,   WatchFile,
-             WaitForChange, WakeWatch, EndWatch,   Milliseconds} {}
+    : world_{this,        ReadFile,
+             CreateFile,  WriteFile,
+             CloseFile,   Now,
+             SameFile,    TargetKind,
+             ReplaceFile, WriteStandardOutput,
+             WatchFile,   WaitForChange,
+             WakeWatch,   EndWatch,
+             Milliseconds} {}
 
 void MemoryWorld::AddFile(const std::string& path, std::string bytes) {
   files_[path] = std::move(bytes);
@@ -35,6 +40,11 @@ int MemoryWorld::ReadFile(void* self, const std::string& path,
   if (unreadable != world->unreadable_.end()) {
     bytes->clear();
     return unreadable->second;
+  }
+  const int other = TargetKind(self, path);
+  if (other != 0) {
+    bytes->clear();
+    return other;
   }
   const std::string* file = world->File(path);
   if (file == nullptr) {
@@ -74,6 +84,30 @@ common::Moment MemoryWorld::Now(void* self) {
 // Files in memory have one name each.
 bool MemoryWorld::SameFile(void*, const std::string& a, const std::string& b) {
   return a == b;
+}
+
+int MemoryWorld::TargetKind(void* self, const std::string& path) {
+  auto* world = static_cast<MemoryWorld*>(self);
+  auto other = world->others_.find(path);
+  return other == world->others_.end() ? 0 : other->second;
+}
+
+int MemoryWorld::ReplaceFile(void* self, const std::string& path,
+                             const char* data, size_t n) {
+  auto* world = static_cast<MemoryWorld*>(self);
+  const int other = TargetKind(self, path);
+  if (other != 0) return other;
+  auto refused = world->refused_.find(path);
+  if (refused != world->refused_.end()) return refused->second;
+  if (n > world->writeLimit_ - world->written_) return ENOSPC;
+  world->files_[path].assign(data, n);
+  world->written_ += n;
+  return 0;
+}
+
+int MemoryWorld::WriteStandardOutput(void* self, const char* data, size_t n) {
+  static_cast<MemoryWorld*>(self)->standardOutput.append(data, n);
+  return 0;
 }
 
 void MemoryWorld::Save(const std::string& path, std::string bytes) {

@@ -49,8 +49,18 @@ class MemoryWorld {
   }
   // The written files fill up after this many bytes in all: a write that
   // would pass the limit keeps the bytes up to it and fails, like a full
-  // disk (ENOSPC).
+  // disk (ENOSPC). A file replaced whole that would pass it is not
+  // replaced.
   void LimitWrites(size_t bytes) { writeLimit_ = bytes; }
+  // Something that is no regular file lies at path, of the kind the error
+  // number gives (EISDIR, ESPIPE, ENODEV, ENXIO): reading, replacing and
+  // the writer's look at it say so.
+  void PlaceOther(const std::string& path, int error_number) {
+    others_[path] = error_number;
+  }
+
+  // Everything written to the standard output.
+  std::string standardOutput;
 
   common::Moment now = kFixedMoment;
 
@@ -93,6 +103,10 @@ class MemoryWorld {
   static bool WriteFile(void* self, int handle, const char* data, size_t n);
   static bool CloseFile(void* self, int handle);
   static bool SameFile(void* self, const std::string& a, const std::string& b);
+  static int TargetKind(void* self, const std::string& path);
+  static int ReplaceFile(void* self, const std::string& path, const char* data,
+                         size_t n);
+  static int WriteStandardOutput(void* self, const char* data, size_t n);
   static common::Moment Now(void* self);
 
   common::World world_;
@@ -100,6 +114,7 @@ class MemoryWorld {
   std::vector<std::string> handles_;  // the path of each handle given out
   std::map<std::string, int> unreadable_;
   std::map<std::string, int> refused_;
+  std::map<std::string, int> others_;
   size_t writeLimit_ = static_cast<size_t>(-1);
   size_t written_ = 0;
   std::vector<Watch> watches_;

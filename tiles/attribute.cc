@@ -44,4 +44,18 @@ AttributeFields DecodeAttribute(uint8_t attribute) {
           FieldOf(attribute), (attribute & kBrightBit) != 0};
 }
 
+Colour ScreenColour(uint8_t bits, bool bright) {
+  const int level = bright ? 0xFF : 0xD7;
+  return common::ColourFrom((bits & kRedBit) != 0 ? level : 0,
+                            (bits & kGreenBit) != 0 ? level : 0,
+                            (bits & kBlueBit) != 0 ? level : 0);
+}
+
+Colour ScreenColour(const ColourField& field, bool bright) {
+  return ScreenColour(static_cast<uint8_t>((field.green ? kGreenBit : 0) |
+                                           (field.red ? kRedBit : 0) |
+                                           (field.blue ? kBlueBit : 0)),
+                      bright);
+}
+
 }  // namespace tiles

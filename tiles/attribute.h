@@ -46,6 +46,12 @@ struct AttributeFields {
 };
 AttributeFields DecodeAttribute(uint8_t attribute);
 
+// The colour the screen shows for a colour field's bits (ColourBits) in a
+// cell of the given brightness: each lit component at 0xFF when the cell is
+// bright, at 0xD7 when it is plain.
+Colour ScreenColour(uint8_t bits, bool bright);
+Colour ScreenColour(const ColourField& field, bool bright);
+
 }  // namespace tiles
 
 #endif  // TILES_ATTRIBUTE_H_

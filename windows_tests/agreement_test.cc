@@ -208,6 +208,33 @@ TEST(WindowsPrograms, SheetcheckGivesTheSameJsonPictureAndRepair) {
                 {{"sheet.png", broken}});
 }
 
+// The repaired sheet and the picture replace an earlier file whole, are
+// refused with the same reasons, and go to the standard output byte for
+// byte.
+TEST(WindowsPrograms, SheetcheckWritesItsFilesAsOnLinux) {
+  const std::string broken = BrokenTileSheet();
+  const std::string earlier = "an earlier file";
+  for (const char* option : {"--fix", "--picture"}) {
+    ExpectSameRun(Sheetcheck(), {"tiles", "b.png", option, "out.png"},
+                  {{"b.png", broken}, {"out.png", earlier}});
+    ExpectSameRun(Sheetcheck(), {"tiles", "b.png", option, "out.png"},
+                  {{"b.png", broken}, {"out.png", kFolder}});
+    ExpectSameRun(Sheetcheck(), {"tiles", "b.png", option, "no/out.png"},
+                  {{"b.png", broken}});
+    SCOPED_TRACE(option);
+    TempDir dir;
+    WriteFile(dir.File("b.png"), broken);
+    const testing_util::ProcessResult on_linux = testing_util::RunProcess(
+        Sheetcheck().linux, {"tiles", "b.png", option, "-"}, "", dir.path());
+    const testing_util::ProcessResult on_windows = RunWindows(
+        Sheetcheck().windows, {"tiles", "b.png", option, "-"}, "", dir.path());
+    EXPECT_EQ(on_windows.exitStatus, on_linux.exitStatus);
+    EXPECT_EQ(on_windows.out.compare(0, 8, "\x89PNG\r\n\x1A\n"), 0);
+    EXPECT_EQ(on_windows.out, on_linux.out);
+    EXPECT_EQ(ConsoleText(on_windows.err), on_linux.err);
+  }
+}
+
 TEST(WindowsPrograms, PngSuiteGivesTheSameLines) {
   std::vector<testing_util::PngSuiteFile> files;
   const std::string why = testing_util::FindPngSuite(&files);
