@@ -50,6 +50,15 @@ void AddSheetOptions(CLI::App* command, CheckRequest* request,
       ->type_name("OUT.png");
   command->add_flag("--json", request->json,
                     "write the findings as one JSON document instead");
+  command->add_flag("--watch", request->watch,
+                    "show the sheet in a window, checked again after every "
+                    "save, until it is closed (in the terminal alone, until "
+                    "Ctrl+C, where there is no display); R repairs");
+  command->add_flag("--convert", request->convert,
+                    "with --watch: convert every save without errors, as "
+                    "the converter does");
+  command->add_flag("--verbose", request->verbose,
+                    "with --watch: the whole report of every save");
 }
 
 }  // namespace
@@ -91,6 +100,17 @@ ParseOutcome ParseCheckParameters(const std::vector<std::string>& parameters,
            "standard output\n";
     return ParseOutcome::kWrongParameter;
   }
+  if (request->watch &&
+      (request->json || !request->fix.empty() || !request->picture.empty())) {
+    err << "Wrong parameter: --watch, it takes no --fix, --picture or "
+           "--json\n";
+    return ParseOutcome::kWrongParameter;
+  }
+  if (!request->watch && (request->convert || request->verbose)) {
+    err << "Wrong parameter: " << (request->convert ? "--convert" : "--verbose")
+        << " is for --watch\n";
+    return ParseOutcome::kWrongParameter;
+  }
   request->kind = sprites->parsed() ? SheetKind::kSprites : SheetKind::kTiles;
   for (const std::string& flag :
        sprites->parsed() ? sprite_flags : tile_flags) {
@@ -98,6 +118,7 @@ ParseOutcome ParseCheckParameters(const std::vector<std::string>& parameters,
       err << "Wrong parameter: " << flag << "\n";
       return ParseOutcome::kWrongParameter;
     }
+    request->flags.push_back(flag);
   }
   return ParseOutcome::kCheck;
 }

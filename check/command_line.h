@@ -3,6 +3,8 @@
 //              [--json]
 //   sheetcheck sprites SHEET.png [flags] [--fix OUT.png] [--picture OUT.png]
 //              [--json]
+//   sheetcheck tiles|sprites SHEET.png [flags] --watch [--convert]
+//              [--verbose]
 //   sheetcheck --help | --version
 // where flags are the converters' five, in any case.
 #ifndef CHECK_COMMAND_LINE_H_
@@ -24,6 +26,10 @@ struct CheckRequest {
   std::string picture;         // empty: no picture
   std::string fix;             // the repaired sheet's path; empty: no repair
   bool json = false;
+  std::vector<std::string> flags;  // as given, for the converter
+  bool watch = false;    // check after every save, in a window if possible
+  bool convert = false;  // with watch: convert every save without errors
+  bool verbose = false;  // with watch: the whole report of every save
 };
 
 enum class ParseOutcome {

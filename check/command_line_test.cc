@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +133,44 @@ TEST(CheckCommandLine, WrongParameters) {
   }
   EXPECT_EQ(Parse({"sprites", "s.png", "/Cut-Up"}).err,
             "Wrong parameter: /Cut-Up\n");
+}
+
+// The watch takes its own two options and the converter's flags as given;
+// it writes no files of the single check's, which it cannot mix with.
+TEST(CheckCommandLine, Watch) {
+  Parsed watch =
+      Parse({"sprites", "s.png", "/high", "--watch", "--convert", "/CutUp"});
+  ASSERT_EQ(watch.outcome, ParseOutcome::kCheck);
+  EXPECT_TRUE(watch.request.watch);
+  EXPECT_TRUE(watch.request.convert);
+  EXPECT_FALSE(watch.request.verbose);
+  EXPECT_TRUE(watch.request.options.cutUp);
+  std::vector<std::string> flags = watch.request.flags;
+  std::sort(flags.begin(), flags.end());
+  EXPECT_EQ(flags, (std::vector<std::string>{"/CutUp", "/high"}));
+  EXPECT_TRUE(
+      Parse({"tiles", "a.png", "--watch", "--verbose"}).request.verbose);
+
+  struct Case {
+    std::vector<std::string> parameters;
+    const char* err;
+  };
+  const char* mixed =
+      "Wrong parameter: --watch, it takes no --fix, --picture or --json\n";
+  for (const Case& c : {
+           Case{{"tiles", "a.png", "--watch", "--json"}, mixed},
+           Case{{"tiles", "a.png", "--watch", "--fix", "b.png"}, mixed},
+           Case{{"tiles", "a.png", "--picture", "p.png", "--watch"}, mixed},
+           Case{{"tiles", "a.png", "--convert"},
+                "Wrong parameter: --convert is for --watch\n"},
+           Case{{"tiles", "a.png", "--verbose"},
+                "Wrong parameter: --verbose is for --watch\n"},
+       }) {
+    SCOPED_TRACE(c.err);
+    Parsed parsed = Parse(c.parameters);
+    EXPECT_EQ(parsed.outcome, ParseOutcome::kWrongParameter);
+    EXPECT_EQ(parsed.err, c.err);
+  }
 }
 
 TEST(CheckCommandLine, HelpAndVersion) {

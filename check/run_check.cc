@@ -13,6 +13,7 @@
 #include "check/sprite_repair.h"
 #include "check/tile_check.h"
 #include "check/tile_repair.h"
+#include "check/watch_run.h"
 #include "common/image_loader.h"
 #include "common/png_decoder.h"
 #include "common/text_format.h"
@@ -253,7 +254,8 @@ int RunSheetcheck(const std::vector<std::string>& parameters,
       outcome = common::Status::kWrongParameter;
       break;
     case ParseOutcome::kCheck:
-      outcome = RunCheck(request, world, out, err);
+      outcome = request.watch ? RunWatch(request, world, out, err)
+                              : RunCheck(request, world, out, err);
       break;
   }
   return common::ExitStatusFor(outcome);

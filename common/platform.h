@@ -69,6 +69,11 @@ void FreeZeroed(uint8_t* memory, size_t bytes);
 // Ctrl+Break, the console window closed, the user logging off.
 void InstallStopSignals();
 
+// From now on the stop signals end the process with status 0 (after the
+// same hand-over of the output file): for a program that runs until the
+// user stops it, for whom that is the normal end.
+void StopSignalsEndWithSuccess();
+
 // The output file the stop signals close; nullptr for none. The file must
 // outlive its registration.
 void RegisterOutputForSignals(OutputFile* file);

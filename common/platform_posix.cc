@@ -263,9 +263,11 @@ namespace {
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 OutputFile* volatile registered_output = nullptr;
+volatile sig_atomic_t stops_succeed = 0;
 
 // Only async-signal-safe calls from here on: this runs inside the handler.
 [[noreturn]] void EndProcess(int signal_number) {
+  if (stops_succeed) _exit(0);
   // Die of the signal itself, so that a shell or make sees what ended us.
   // Inside the handler the signal is blocked; unblocking it after restoring
   // the default action delivers the raised signal at once.
@@ -313,6 +315,8 @@ void InstallStopSignals() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
+
+void StopSignalsEndWithSuccess() { stops_succeed = 1; }
 
 void RegisterOutputForSignals(OutputFile* file) { registered_output = file; }
 

@@ -441,14 +441,16 @@ namespace {
 // handler does: between two steps of main code.
 HANDLE main_thread = nullptr;
 OutputFile* volatile registered_output = nullptr;
+volatile LONG stops_succeed = 0;
 
 // What a console program ended by Ctrl+C or its console's closing exits
 // with, as cmd shows it.
 constexpr UINT kStoppedStatus = 0xC000013A;
 
 [[noreturn]] void EndProcess() {
-  TerminateProcess(GetCurrentProcess(), kStoppedStatus);
-  ExitProcess(kStoppedStatus);  // not reached
+  const UINT status = stops_succeed ? 0 : kStoppedStatus;
+  TerminateProcess(GetCurrentProcess(), status);
+  ExitProcess(status);  // not reached
 }
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
@@ -480,6 +482,8 @@ void InstallStopSignals() {
                   &main_thread, THREAD_SUSPEND_RESUME, FALSE, 0);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
+
+void StopSignalsEndWithSuccess() { stops_succeed = 1; }
 
 void RegisterOutputForSignals(OutputFile* file) { registered_output = file; }
 
