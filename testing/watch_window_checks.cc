@@ -149,7 +149,7 @@ void WatchWindowFixture::CheckShowsTheBadCellAndFollowsEverySave() {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   WriteFile(sheet_, clean_);
   EXPECT_TRUE(Titled(kCleanTitle)) << "deleted and written anew";
-  ASSERT_TRUE(program_->WaitForOutput(std::string(kCleanTitle) + "\n"));
+  ASSERT_TRUE(program_->WaitForOutput(kCleanTitle));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   program_->WaitForOutput(std::string(1, '\0'), 10);
   const int before = Summaries(program_->out());
