@@ -14,6 +14,9 @@ namespace check {
 namespace {
 
 constexpr char kFooter[] =
+    "Without parameters sheetcheck shows a drop window: the sheet dropped\n"
+    "on it opens in the --watch window.\n"
+    "\n"
     "OUT.png may be - for the standard output (then the report goes to the\n"
     "standard error); at most one of the two files can go there.\n"
     "\n"

@@ -1,7 +1,10 @@
 // sheetcheck: lists and draws every problem of a tile or sprite sheet before
-// it is converted.
+// it is converted; without parameters, a drop window for the watch window.
 #include <ios>
+#include <string>
+#include <vector>
 
+#include "check/drop_mode.h"
 #include "check/run_check.h"
 #include "common/platform.h"
 
@@ -13,7 +16,13 @@ int main(int argc, char** argv) {
   // A write beyond the file size limit then fails with its reason instead
   // of ending the process.
   common::InstallStopSignals();
-  return check::RunSheetcheck(common::ProgramParameters(argc, argv),
-                              common::SystemWorld(), common::ConsoleOutput(),
-                              common::ConsoleError());
+  const std::vector<std::string> parameters =
+      common::ProgramParameters(argc, argv);
+  if (parameters.empty()) {
+    return common::ExitStatusFor(check::RunDropMode(common::SystemWorld(),
+                                                    common::ConsoleOutput(),
+                                                    common::ConsoleError()));
+  }
+  return check::RunSheetcheck(parameters, common::SystemWorld(),
+                              common::ConsoleOutput(), common::ConsoleError());
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "check/drop_mode.h"
 #include "check/picture.h"
 #include "check/test_sheet.h"
 #include "check/watch_run.h"
@@ -91,6 +92,14 @@ TEST(RepairedSheetPath, DropsTheKindAndTheExtension) {
   EXPECT_EQ(RepairedSheetPath("Ball.SPRITES.PNG"), "Ball.fixed.png");
   EXPECT_EQ(RepairedSheetPath("ball.png"), "ball.fixed.png");
   EXPECT_EQ(RepairedSheetPath("ball"), "ball.fixed.png");
+}
+
+TEST(DroppedAsSprites, ByTheNameOrTheBox) {
+  EXPECT_TRUE(DroppedAsSprites("hero.sprites.png", false));
+  EXPECT_TRUE(DroppedAsSprites("HERO.SPRITES.PNG", false));
+  EXPECT_TRUE(DroppedAsSprites("hero.png", true));
+  EXPECT_FALSE(DroppedAsSprites("hero.png", false));
+  EXPECT_FALSE(DroppedAsSprites("sprites.png", false));
 }
 
 }  // namespace

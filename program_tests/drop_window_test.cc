@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "check/command_line.h"
+#include "check/sheet_view.h"
 #include "common/colour.h"
 #include "program_tests/programs.h"
 #include "testing/drop_checks.h"
@@ -98,6 +100,44 @@ const std::string kAcceptedAndFinished =
     "finished accept=1 action=XdndActionCopy\n";
 
 using DropWindowTest = testing_util::DropWindowFixture;
+
+// sheetcheck without parameters: its own drop window, whose dropped sheet
+// opens in the watch window, checked as the name or the boxes say; closing
+// it ends with 0.
+TEST_F(DropWindowTest, SheetcheckWatchesTheDroppedSheet) {
+  TempDir dir;
+  const std::string sheet = dir.File("hero.Sprites.png");
+  WriteFile(sheet, SpriteSheet());
+  RunningProcess sheetcheck("/usr/bin/env", WindowRun(SheetcheckPath()),
+                            dir.path());
+  Window window = Start(sheetcheck);
+  ASSERT_NE(window, 0u);
+  testing_util::ProcessResult drag =
+      Drag(x_, window, "text/uri-list", "XdndActionCopy", FileUri(sheet));
+  EXPECT_EQ(drag.out, kAcceptedAndFinished);
+  check::CheckRequest request;
+  request.kind = check::SheetKind::kSprites;
+  request.sheet = sheet;
+  check::SheetView view;
+  std::string reason;
+  ASSERT_TRUE(check::ViewSheet(request, 0, SpriteSheet(), &view, &reason));
+  const Window watch = x_.WaitForWindow(view.title);
+  ASSERT_NE(watch, 0u) << sheetcheck.out() << sheetcheck.err();
+  x_.SendDeleteWindow(watch);
+  EXPECT_EQ(sheetcheck.Wait(), 0);
+  EXPECT_EQ(sheetcheck.out(), view.report.substr(view.report.rfind(sheet)));
+}
+
+TEST(SheetcheckDropMode, WithoutADisplaySaysWhy) {
+  std::vector<std::string> args = WindowRun(SheetcheckPath());
+  args.insert(args.begin(), {"-u", "DISPLAY"});
+  testing_util::ProcessResult run = RunProcess("/usr/bin/env", args);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "Drop window could not be shown (no display is set); use the "
+            "command line instead: sheetcheck tiles|sprites SHEET.png [flags] "
+            "--watch\n");
+}
 
 // Drops two files; the first is converted exactly as the command line
 // converts it, the second is left alone. extra_flags are the options the

@@ -101,7 +101,6 @@ TEST(Sheetcheck, ExitStatuses) {
       {{"tiles", dir.File("missing.png")}, 1},
       {{"tiles", good, "/WIDE"}, 2},
       {{"pictures", good}, 2},
-      {{}, 2},
       {{"--help"}, 0},
       {{"--version"}, 0},
   };
