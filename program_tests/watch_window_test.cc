@@ -32,7 +32,7 @@ class WatchWindowTest : public testing_util::WatchWindowFixture {
 };
 
 TEST_F(WatchWindowTest, ShowsTheBadCellAndFollowsEverySave) {
-  CheckShowsTheBadCellAndFollowsEverySave();
+  CheckShowsTheBadCellAndFollowsEverySave("sheetcheck-watch.png");
 }
 
 TEST_F(WatchWindowTest, PointingAtTheFrameShowsItsLine) {

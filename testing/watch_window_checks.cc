@@ -134,10 +134,11 @@ int WatchWindowFixture::ErrorMarksAtTheBadCell() {
 // Saves of every kind: renamed over, rewritten in place with a pause
 // halfway, deleted and written anew, a burst of 20; the title's counts and
 // the frame follow, and no save shows as damaged.
-void WatchWindowFixture::CheckShowsTheBadCellAndFollowsEverySave() {
+void WatchWindowFixture::CheckShowsTheBadCellAndFollowsEverySave(
+    const std::string& shot_name) {
   Open({}, kBadTitle);
-  KeepShot(x_.Shot(window_), "sheetcheck-watch.png");
   EXPECT_TRUE(PollFor([&] { return ErrorMarksAtTheBadCell() > 0; }));
+  KeepShot(x_.Shot(window_), shot_name);
   Save(clean_);
   EXPECT_TRUE(Titled(kCleanTitle)) << "fixed and renamed over";
   EXPECT_TRUE(PollFor([&] { return ErrorMarksAtTheBadCell() == 0; }));

@@ -33,7 +33,8 @@ class WatchWindowFixture : public ::testing::Test {
   // The path as the program names the file at path.
   virtual std::string ProgramPath(const std::string& path) { return path; }
 
-  void CheckShowsTheBadCellAndFollowsEverySave();
+  // shot_name: the name KeepShot keeps the first picture's shot under.
+  void CheckShowsTheBadCellAndFollowsEverySave(const std::string& shot_name);
   void CheckPointingAtTheFrameShowsItsLine();
   void CheckTheKeyRWritesTheRepairedSheet();
   void CheckTheConvertBoxWritesTheConvertersOutput();

@@ -49,9 +49,11 @@ TEST(WindowsPrograms, ImportOnlyTheSystemsOwnDlls) {
       EXPECT_EQ(kSystem.count(dll), 1u) << dll << " is not part of Windows";
     }
   }
-  // The window is linked into the converters, and only into them.
-  EXPECT_EQ(ImportedDlls(Cellhew().windows).count("shell32.dll"), 1u);
-  EXPECT_EQ(ImportedDlls(Sheetcheck().windows).count("user32.dll"), 0u);
+  // The windows are linked into every program: sheetcheck shows its watch
+  // and drop windows as the converters show theirs.
+  for (const Twins* program : {&Cellhew(), &Sheetcheck()}) {
+    EXPECT_EQ(ImportedDlls(program->windows).count("shell32.dll"), 1u);
+  }
 }
 
 TEST(WindowsPrograms, ArchiveHoldsTheDocumentsLicencesAndExamples) {

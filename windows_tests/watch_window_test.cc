@@ -34,7 +34,7 @@ class WineWatchWindow : public testing_util::WatchWindowFixture {
 };
 
 TEST_F(WineWatchWindow, ShowsTheBadCellAndFollowsEverySave) {
-  CheckShowsTheBadCellAndFollowsEverySave();
+  CheckShowsTheBadCellAndFollowsEverySave("sheetcheck-watch-win32.png");
 }
 
 TEST_F(WineWatchWindow, PointingAtTheFrameShowsItsLine) {
