@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "check/command_line.h"
+#include "check/sheet_view.h"
 #include "common/colour.h"
 #include "sprites/test_sheets.h"
 #include "testing/drop_checks.h"
@@ -187,6 +189,35 @@ TEST_F(WineDropWindow, DroppedNonPngKeepsItsReasonUntilEnter) {
         ConsoleText(running_->out()),
         "Loading file " + WindowsPath(notes) + "\n" + ConsoleText(reason));
   }
+}
+
+// sheetcheck.exe without parameters: its drop window's boxes say the kind
+// and the flags, and the dropped sheet opens in the watch window, checked
+// so; closing it ends with 0.
+TEST_F(WineDropWindow, SheetcheckWatchesTheDroppedSheetAsTheBoxesSay) {
+  TempDir dir;
+  const std::string sheet = sprites_test::SheetPng(
+      {"EEEEEEEE", "DDLLEEDL", "LDDDLLEE", "MEEEEEEE", "DEELLEED"});
+  // A plain name: the title is matched as X has it.
+  const std::string path = dir.File("hero.png");
+  WriteFile(path, sheet);
+  Window window = StartUnderWine(Sheetcheck(), dir);
+  ASSERT_NE(window, 0u);
+  ShotWithBoxes(window);
+  x_.Click(window, 310, 60);   // Sprites
+  x_.Click(window, 310, 120);  // Cut Up
+  EXPECT_EQ(Drop(window, "text/uri-list", FileUri(path)), 0);
+  check::CheckRequest request;
+  request.kind = check::SheetKind::kSprites;
+  request.options.cutUp = true;
+  request.sheet = WindowsPath(path);
+  check::SheetView view;
+  std::string reason;
+  ASSERT_TRUE(check::ViewSheet(request, 0, sheet, &view, &reason));
+  const Window watch = x_.WaitForWindow(view.title);
+  ASSERT_NE(watch, 0u) << running_->out();
+  x_.SendDeleteWindow(watch);
+  EXPECT_EQ(running_->Wait(), 0);
 }
 
 TEST_F(WineDropWindow, CloseEndsWithoutOutput) {
