@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "tiles/attribute.h"
+
 namespace bench {
 namespace {
 
@@ -36,11 +38,10 @@ constexpr int kSpriteRows = 16;
 const std::vector<Colour>& ScreenColours() {
   static const std::vector<Colour> colours = [] {
     std::vector<Colour> list;
-    for (int level : {0xD7, 0xFF}) {
+    for (bool bright : {false, true}) {
       for (int bits = 0; bits < 8; ++bits) {
-        if (level == 0xFF && bits == 0) continue;  // black is not brighter
-        list.push_back(testing_util::ColourFrom(
-            bits & 2 ? level : 0, bits & 4 ? level : 0, bits & 1 ? level : 0));
+        if (bright && bits == 0) continue;  // black is not brighter
+        list.push_back(tiles::ScreenColour(static_cast<uint8_t>(bits), bright));
       }
     }
     return list;

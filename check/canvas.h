@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,10 @@ class Canvas {
   int height_;
   std::vector<uint8_t> pixels_;
 };
+
+// An 8-bit RGB PNG of the canvas. False, with *png left empty, when libpng
+// fails (out of memory).
+bool EncodeCanvasPng(const Canvas& canvas, std::string* png);
 
 }  // namespace check
 

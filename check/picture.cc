@@ -90,7 +90,8 @@ class TilePixels {
     const int cy = y / kCellSide;
     if (cx >= grid_.cellsAcross || cy >= grid_.cellsDown) return Faded(sheet);
     if (inError_[Cell(cx, cy)]) return sheet;
-    if (cx >= 2 * grid_.tilesAcross() || cy >= 2 * grid_.tilesDown()) {
+    if (cx >= tiles::kTileCells * grid_.tilesAcross() ||
+        cy >= tiles::kTileCells * grid_.tilesDown()) {
       return Faded(sheet);
     }
     const tiles::AttributeFields attribute =
@@ -102,8 +103,8 @@ class TilePixels {
 
   // Whether some pixel is outside whole tiles.
   bool AnyFaded() const {
-    return image_.width() > 2 * kCellSide * grid_.tilesAcross() ||
-           image_.height() > 2 * kCellSide * grid_.tilesDown();
+    return image_.width() > tiles::kTileSide * grid_.tilesAcross() ||
+           image_.height() > tiles::kTileSide * grid_.tilesDown();
   }
 
  private:
@@ -141,9 +142,9 @@ class SpritePixels {
     if (y - e.top < e.firstOutputRow) return Faded(Chequer(x, y));
     switch (sprites::ClassOf(colour)) {
       case sprites::PixelClass::kDark:
-        return 0x000000;
+        return RgbOf(sprites::kDarkColour);
       case sprites::PixelClass::kLight:
-        return 0xFFFFFF;
+        return RgbOf(sprites::kLightColour);
       case sprites::PixelClass::kEmpty:
         return Chequer(x, y);
       default:

@@ -1,16 +1,12 @@
-#include "check/png_writer.h"
+#include "common/png_encoder.h"
 
 #include <png.h>
 #include <zlib.h>
 
+#include <cstddef>
 #include <vector>
 
-#include "check/sheet_format.h"
-
-namespace check {
-
-using common::Image;
-using common::PngFormat;
+namespace common {
 
 namespace {
 
@@ -118,10 +114,10 @@ class SampleRows {
 struct Chunks {
   explicit Chunks(const PngFormat& format)
       : alpha(format.paletteAlpha.begin(), format.paletteAlpha.end()) {
-    for (common::Colour c : format.palette) {
-      palette.push_back({static_cast<png_byte>(common::RedOf(c)),
-                         static_cast<png_byte>(common::GreenOf(c)),
-                         static_cast<png_byte>(common::BlueOf(c))});
+    for (Colour c : format.palette) {
+      palette.push_back({static_cast<png_byte>(RedOf(c)),
+                         static_cast<png_byte>(GreenOf(c)),
+                         static_cast<png_byte>(BlueOf(c))});
     }
     key.red = format.keyRed;
     key.green = format.keyGreen;
@@ -136,12 +132,13 @@ struct Chunks {
 
 }  // namespace
 
-bool EncodeCanvasPng(const Canvas& canvas, std::string* png) {
-  return WritePng(png, [&canvas](png_structp write, png_infop info) {
-    png_set_IHDR(write, info, static_cast<png_uint_32>(canvas.width()),
-                 static_cast<png_uint_32>(canvas.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+bool EncodeRgbPng(const uint8_t* pixels, int width, int height,
+                  std::string* png) {
+  return WritePng(png, [&](png_structp write, png_infop info) {
+    png_set_IHDR(write, info, static_cast<png_uint_32>(width),
+                 static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     // Flat areas and straight lines: the sub filter and the quickest level
     // pack them well. The picture of a 4096 x 4096 sheet of random cells
     // takes about half a second to draw and write, 9 MiB; level 3 takes
@@ -149,14 +146,16 @@ bool EncodeCanvasPng(const Canvas& canvas, std::string* png) {
     png_set_filter(write, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_compression_level(write, 1);
     png_write_info(write, info);
-    for (int y = 0; y < canvas.height(); ++y) {
-      png_write_row(write, const_cast<png_bytep>(canvas.Row(y)));
+    const size_t row_bytes = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y) {
+      png_write_row(write, const_cast<png_bytep>(
+                               pixels + static_cast<size_t>(y) * row_bytes));
     }
   });
 }
 
-bool EncodeSheetPng(const Image& image, const PngFormat& format,
-                    bool keep_transparency, std::string* png) {
+bool EncodePng(const Image& image, const PngFormat& format,
+               bool keep_transparency, std::string* png) {
   SampleRows rows(image, format, keep_transparency);
   Chunks chunks(format);
   return WritePng(png, [&](png_structp write, png_infop info) {
@@ -198,4 +197,4 @@ bool EncodeSheetPng(const Image& image, const PngFormat& format,
   });
 }
 
-}  // namespace check
+}  // namespace common
