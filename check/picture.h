@@ -3,8 +3,8 @@
 #ifndef CHECK_PICTURE_H_
 #define CHECK_PICTURE_H_
 
-#include "check/canvas.h"
 #include "check/checked_sheet.h"
+#include "check/picture_canvas.h"
 #include "check/report.h"
 #include "common/image.h"
 #include "tiles/cell_encoder.h"

@@ -1,7 +1,7 @@
 // An RGB picture being drawn: rectangles, frames, hatching and text. Every
 // drawing call clips to the canvas.
-#ifndef CHECK_CANVAS_H_
-#define CHECK_CANVAS_H_
+#ifndef CHECK_PICTURE_CANVAS_H_
+#define CHECK_PICTURE_CANVAS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -66,4 +66,4 @@ bool EncodeCanvasPng(const Canvas& canvas, std::string* png);
 
 }  // namespace check
 
-#endif  // CHECK_CANVAS_H_
+#endif  // CHECK_PICTURE_CANVAS_H_
