@@ -113,7 +113,8 @@ class SampleRows {
 // called.
 struct Chunks {
   explicit Chunks(const PngFormat& format)
-      : alpha(format.paletteAlpha.begin(), format.paletteAlpha.end()) {
+      : alpha(format.paletteAlpha.begin(), format.paletteAlpha.end()),
+        hasKey(format.hasKey) {
     for (Colour c : format.palette) {
       palette.push_back({static_cast<png_byte>(RedOf(c)),
                          static_cast<png_byte>(GreenOf(c)),
@@ -125,8 +126,23 @@ struct Chunks {
     key.gray = format.keyRed;
   }
 
+  // Hands the chunks to libpng, which copies them.
+  void Set(png_structp write, png_infop info) {
+    if (!palette.empty()) {
+      png_set_PLTE(write, info, palette.data(),
+                   static_cast<int>(palette.size()));
+    }
+    if (!alpha.empty()) {
+      png_set_tRNS(write, info, alpha.data(), static_cast<int>(alpha.size()),
+                   nullptr);
+    } else if (hasKey) {
+      png_set_tRNS(write, info, nullptr, 0, &key);
+    }
+  }
+
   std::vector<png_color> palette;
   std::vector<png_byte> alpha;
+  bool hasKey;
   png_color_16 key{};
 };
 
@@ -164,16 +180,7 @@ bool EncodePng(const Image& image, const PngFormat& format,
                  format.colourType,
                  format.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!chunks.palette.empty()) {
-      png_set_PLTE(write, info, chunks.palette.data(),
-                   static_cast<int>(chunks.palette.size()));
-    }
-    if (!chunks.alpha.empty()) {
-      png_set_tRNS(write, info, chunks.alpha.data(),
-                   static_cast<int>(chunks.alpha.size()), nullptr);
-    } else if (format.hasKey) {
-      png_set_tRNS(write, info, nullptr, 0, &chunks.key);
-    }
+    chunks.Set(write, info);
     // Run-length matching over rows filtered against the pixel to the left
     // or above, whichever packs a row better: drawn sheets are runs of
     // equal pixels and rows like the one above. On a 4096 x 4096 sheet this
