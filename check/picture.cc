@@ -473,15 +473,15 @@ void DrawLegend(const std::vector<LegendLine>& lines, int scale, int left,
           canvas->Hatch(swatch, 3 * scale, line.rgb);
           break;
         default:
-          canvas->Fill(swatch, Faded(0x000000));
+          canvas->Fill(swatch, Faded(RgbOf(sprites::kDarkColour)));
           canvas->Fill({swatch.x + swatch.width / 2, swatch.y,
                         swatch.width - swatch.width / 2, swatch.height},
-                       Faded(0xFFFFFF));
+                       Faded(RgbOf(sprites::kLightColour)));
           break;
       }
       text_x += 15 * scale;
     }
-    canvas->Text(text_x, y, line.text, scale, 0xFFFFFF);
+    canvas->Text(text_x, y, line.text, scale, kLegendText);
     y += line_height;
   }
 }

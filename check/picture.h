@@ -19,6 +19,7 @@ constexpr Rgb kNearMarkerMark = 0xFF40FF;   // frame
 constexpr Rgb kLostMark = 0xFF8C00;         // hatching: never converted
 constexpr Rgb kRepairMark = 0x3CE03C;       // frame: repaired by --fix
 constexpr Rgb kPictureBackground = 0x303030;
+constexpr Rgb kLegendText = 0xFFFFFF;
 
 // Where the sheet lies in the picture: sheet pixel (x, y) covers the
 // picture pixels from (left + x * up / down, top + y * up / down). up is 1
