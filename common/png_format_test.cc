@@ -230,7 +230,7 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-TEST(RepairedFormat, TheSheetsOwnWhereTheColoursAllow) {
+TEST(FormatToStore, TheSheetsOwnWhereTheColoursAllow) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     Image image;
