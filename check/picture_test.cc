@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "check/png_writer.h"
 #include "check/sprite_check.h"
 #include "check/sprite_repair.h"
 #include "check/test_sheet.h"
@@ -155,7 +154,9 @@ TEST(Picture, RepairsFramedInAColourOfTheirOwn) {
       RepairTiles(image, before, &repaired, &report.repairs);
       CheckTiles(repaired, &report, &tables);
     } else {
-      RepairSprites(image, {}, &repaired, &report.repairs);
+      Report before;
+      CheckSprites(image, {}, &before);
+      RepairSprites(image, before, &repaired, &report.repairs);
       CheckSprites(repaired, {}, &report);
     }
     ASSERT_TRUE(report.errors.empty());

@@ -1,10 +1,11 @@
 // An RGB picture being drawn: rectangles, frames, hatching and text. Every
 // drawing call clips to the canvas.
-#ifndef CHECK_CANVAS_H_
-#define CHECK_CANVAS_H_
+#ifndef CHECK_PICTURE_CANVAS_H_
+#define CHECK_PICTURE_CANVAS_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,10 @@ class Canvas {
   std::vector<uint8_t> pixels_;
 };
 
+// An 8-bit RGB PNG of the canvas. False, with *png left empty, when libpng
+// fails (out of memory).
+bool EncodeCanvasPng(const Canvas& canvas, std::string* png);
+
 }  // namespace check
 
-#endif  // CHECK_CANVAS_H_
+#endif  // CHECK_PICTURE_CANVAS_H_

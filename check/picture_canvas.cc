@@ -1,8 +1,9 @@
-#include "check/canvas.h"
+#include "check/picture_canvas.h"
 
 #include <algorithm>
 
-#include "check/font.h"
+#include "check/picture_font.h"
+#include "common/png_encoder.h"
 
 namespace check {
 
@@ -79,5 +80,10 @@ int Canvas::TextWidth(std::string_view text, int scale) {
 }
 
 int Canvas::TextHeight(int scale) { return kGlyphHeight * scale; }
+
+bool EncodeCanvasPng(const Canvas& canvas, std::string* png) {
+  return common::EncodeRgbPng(canvas.Row(0), canvas.width(), canvas.height(),
+                              png);
+}
 
 }  // namespace check
