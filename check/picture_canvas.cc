@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "check/picture_font.h"
-#include "common/png_encoder.h"
 
 namespace check {
 
@@ -80,10 +79,5 @@ int Canvas::TextWidth(std::string_view text, int scale) {
 }
 
 int Canvas::TextHeight(int scale) { return kGlyphHeight * scale; }
-
-bool EncodeCanvasPng(const Canvas& canvas, std::string* png) {
-  return common::EncodeRgbPng(canvas.Row(0), canvas.width(), canvas.height(),
-                              png);
-}
 
 }  // namespace check

@@ -60,10 +60,6 @@ class Canvas {
   std::vector<uint8_t> pixels_;
 };
 
-// An 8-bit RGB PNG of the canvas. False, with *png left empty, when libpng
-// fails (out of memory).
-bool EncodeCanvasPng(const Canvas& canvas, std::string* png);
-
 }  // namespace check
 
 #endif  // CHECK_PICTURE_CANVAS_H_

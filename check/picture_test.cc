@@ -14,6 +14,7 @@
 #include "check/tile_check.h"
 #include "check/tile_repair.h"
 #include "common/png_decoder.h"
+#include "common/png_encoder.h"
 #include "sprites/test_sheets.h"
 #include "tiles/cell_analysis.h"
 
@@ -42,8 +43,10 @@ struct Drawn {
 
 void DrawAndDecode(const Report& report, const common::Image& image,
                    const tiles::CellTables* tables, Drawn* drawn) {
+  const Canvas picture = DrawPicture(report, image, tables);
   std::string png;
-  ASSERT_TRUE(EncodeCanvasPng(DrawPicture(report, image, tables), &png));
+  ASSERT_TRUE(common::EncodeRgbPng(picture.Row(0), picture.width(),
+                                   picture.height(), &png));
   ASSERT_EQ(common::DecodePng(reinterpret_cast<const uint8_t*>(png.data()),
                               png.size(), &drawn->picture),
             common::Status::kOk);

@@ -157,8 +157,10 @@ common::Status WritePicture(const CheckRun& run, const CheckedSheet& shown) {
               << request.picture << "\n";
     return common::Status::kCreateFailed;
   }
+  const Canvas picture = DrawPicture(shown);
   std::string png;
-  const int error = EncodeCanvasPng(DrawPicture(shown), &png)
+  const int error = common::EncodeRgbPng(picture.Row(0), picture.width(),
+                                         picture.height(), &png)
                         ? WriteWholeFile(world, request.picture, png)
                         : ENOMEM;
   if (error == 0) return common::Status::kOk;
