@@ -22,12 +22,12 @@
 
 #include "bench/process_run.h"
 #include "check/console_report.h"
-#include "check/png_writer.h"
-#include "check/sheet_format.h"
 #include "check/tile_check.h"
 #include "check/tile_repair.h"
 #include "common/image_loader.h"
 #include "common/platform.h"
+#include "common/png_encoder.h"
+#include "common/png_format.h"
 #include "common/world.h"
 
 namespace {
@@ -81,9 +81,9 @@ std::vector<double> RunStages(const std::string& sheet, const std::string& out,
   check::RepairTiles(image, report, &repaired, &report.repairs);
   if (!lap(kRepair)) return times;
   std::string png;
-  if (!check::EncodeSheetPng(repaired,
-                             check::RepairedFormat(repaired, format, false),
-                             false, &png)) {
+  if (!common::EncodePng(repaired,
+                         common::FormatToStore(repaired, format, false), false,
+                         &png)) {
     Fail("the repaired sheet could not be encoded");
   }
   std::ofstream file(out, std::ios::binary);

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "sprites/pixel_class.h"
+#include "tiles/attribute.h"
+
 namespace bench {
 namespace {
 
@@ -24,9 +27,9 @@ class Random {
   uint64_t state_;
 };
 
-constexpr Colour kDark = 0x000000;
-constexpr Colour kLight = 0xFFFFFF;
-constexpr Colour kEmpty = 0x0000FF;   // strong red
+using sprites::kDarkColour;
+using sprites::kEmptyColour;
+using sprites::kLightColour;
 constexpr Colour kMarker = 0x00FF00;  // strong green
 constexpr int kSpriteSheetWidth = 256;
 constexpr int kSpriteRows = 16;
@@ -36,11 +39,10 @@ constexpr int kSpriteRows = 16;
 const std::vector<Colour>& ScreenColours() {
   static const std::vector<Colour> colours = [] {
     std::vector<Colour> list;
-    for (int level : {0xD7, 0xFF}) {
+    for (bool bright : {false, true}) {
       for (int bits = 0; bits < 8; ++bits) {
-        if (level == 0xFF && bits == 0) continue;  // black is not brighter
-        list.push_back(testing_util::ColourFrom(
-            bits & 2 ? level : 0, bits & 4 ? level : 0, bits & 1 ? level : 0));
+        if (bright && bits == 0) continue;  // black is not brighter
+        list.push_back(tiles::ScreenColour(static_cast<uint8_t>(bits), bright));
       }
     }
     return list;
@@ -190,7 +192,8 @@ Sheet NoiseTileSheet(int width, int height) {
 }
 
 const std::vector<Colour>& SpriteColours() {
-  static const std::vector<Colour> colours = {kDark, kLight, kEmpty, kMarker};
+  static const std::vector<Colour> colours = {kDarkColour, kLightColour,
+                                              kEmptyColour, kMarker};
   return colours;
 }
 
@@ -198,9 +201,10 @@ Sheet SpriteSheet(int height) {
   Sheet sheet;
   sheet.width = kSpriteSheetWidth;
   sheet.height = height;
-  sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, kEmpty);
+  sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height,
+                      kEmptyColour);
   Random random(0x5B417E5u);
-  const Colour classes[] = {kDark, kLight, kEmpty};
+  const Colour classes[] = {kDarkColour, kLightColour, kEmptyColour};
   for (int y = 0; y < height; ++y) {
     Colour* row = &sheet.pixels[static_cast<size_t>(y) * sheet.width];
     if (y % (kSpriteRows + 1) == kSpriteRows) {

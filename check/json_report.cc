@@ -93,18 +93,9 @@ class ArrayWriter {
   bool first_ = true;
 };
 
-}  // namespace
-
-void WriteJsonReport(const Report& report, const common::Image& image,
-                     std::string_view sheet_path, std::ostream& out,
-                     const common::Image* repaired) {
-  Json head{{"sheet", std::string(sheet_path)},
-            {"kind", KindName(report.kind)},
-            {"width", report.width},
-            {"height", report.height}};
-  std::string text = Text(head);
-  text.pop_back();  // the closing brace: the lists follow
-  out << text << ",\"errors\":";
+// The "errors" list: each pixel of a run of no class an entry of its own.
+void WriteErrors(const Report& report, const common::Image& image,
+                 std::ostream& out) {
   ArrayWriter errors(out);
   for (const Finding& error : report.errors) {
     if (error.problem != Problem::kColour) {
@@ -120,41 +111,67 @@ void WriteJsonReport(const Report& report, const common::Image& image,
     }
   }
   errors.End();
-  out << ",\"warnings\":";
+}
+
+// The "warnings" list; those of a repaired sheet say whether the sheet had
+// them too.
+void WriteWarnings(const Report& report, std::ostream& out) {
   ArrayWriter warnings(out);
   for (const Finding& warning : report.warnings) {
     Json entry = Entry(report, warning);
-    // The warnings of a repaired sheet: whether the sheet had it too.
     if (!report.repairedSheet.empty()) {
       entry["madeByRepair"] = warning.madeByRepair;
     }
     warnings.Add(entry);
   }
   warnings.End();
+}
+
+// The "repairs" list: a tile cell an entry, or each repaired sprite pixel.
+void WriteRepairs(const Report& report, const common::Image& image,
+                  const common::Image& repaired, std::ostream& out) {
+  ArrayWriter repairs(out);
+  for (const Repair& r : report.repairs) {
+    if (report.kind == SheetKind::kTiles) {
+      repairs.Add(Json{
+          {"cellRow", r.y / tiles::kCellSide},
+          {"cellColumn", r.x / tiles::kCellSide},
+          {"kept", r.kept[1] == r.kept[0]
+                       ? Json::array({RgbText(r.kept[0])})
+                       : Json::array({RgbText(r.kept[0]), RgbText(r.kept[1])})},
+          {"pixelsChanged", r.pixels},
+          {"largestChange", LargestChangeShown(r)}});
+      continue;
+    }
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      repairs.Add(Json{{"x", x},
+                       {"y", r.y},
+                       {"sprite", r.sprite},
+                       {"from", RgbText(image.PixelColour(x, r.y))},
+                       {"to", RgbText(repaired.PixelColour(x, r.y))}});
+    }
+  }
+  repairs.End();
+}
+
+}  // namespace
+
+void WriteJsonReport(const Report& report, const common::Image& image,
+                     std::string_view sheet_path, std::ostream& out,
+                     const common::Image* repaired) {
+  Json head{{"sheet", std::string(sheet_path)},
+            {"kind", KindName(report.kind)},
+            {"width", report.width},
+            {"height", report.height}};
+  std::string text = Text(head);
+  text.pop_back();  // the closing brace: the lists follow
+  out << text << ",\"errors\":";
+  WriteErrors(report, image, out);
+  out << ",\"warnings\":";
+  WriteWarnings(report, out);
   if (!report.repairedSheet.empty()) {
     out << ",\"repairs\":";
-    ArrayWriter repairs(out);
-    for (const Repair& r : report.repairs) {
-      if (report.kind == SheetKind::kTiles) {
-        repairs.Add(Json{{"cellRow", r.y / tiles::kCellSide},
-                         {"cellColumn", r.x / tiles::kCellSide},
-                         {"kept", r.kept[1] == r.kept[0]
-                                      ? Json::array({RgbText(r.kept[0])})
-                                      : Json::array({RgbText(r.kept[0]),
-                                                     RgbText(r.kept[1])})},
-                         {"pixelsChanged", r.pixels},
-                         {"largestChange", LargestChangeShown(r)}});
-        continue;
-      }
-      for (int x = r.x; x < r.x + r.width; ++x) {
-        repairs.Add(Json{{"x", x},
-                         {"y", r.y},
-                         {"sprite", r.sprite},
-                         {"from", RgbText(image.PixelColour(x, r.y))},
-                         {"to", RgbText(repaired->PixelColour(x, r.y))}});
-      }
-    }
-    repairs.End();
+    WriteRepairs(report, image, *repaired, out);
   }
   out << "}\n";
 }

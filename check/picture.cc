@@ -90,7 +90,8 @@ class TilePixels {
     const int cy = y / kCellSide;
     if (cx >= grid_.cellsAcross || cy >= grid_.cellsDown) return Faded(sheet);
     if (inError_[Cell(cx, cy)]) return sheet;
-    if (cx >= 2 * grid_.tilesAcross() || cy >= 2 * grid_.tilesDown()) {
+    if (cx >= tiles::kTileCells * grid_.tilesAcross() ||
+        cy >= tiles::kTileCells * grid_.tilesDown()) {
       return Faded(sheet);
     }
     const tiles::AttributeFields attribute =
@@ -102,8 +103,8 @@ class TilePixels {
 
   // Whether some pixel is outside whole tiles.
   bool AnyFaded() const {
-    return image_.width() > 2 * kCellSide * grid_.tilesAcross() ||
-           image_.height() > 2 * kCellSide * grid_.tilesDown();
+    return image_.width() > tiles::kTileSide * grid_.tilesAcross() ||
+           image_.height() > tiles::kTileSide * grid_.tilesDown();
   }
 
  private:
@@ -141,9 +142,9 @@ class SpritePixels {
     if (y - e.top < e.firstOutputRow) return Faded(Chequer(x, y));
     switch (sprites::ClassOf(colour)) {
       case sprites::PixelClass::kDark:
-        return 0x000000;
+        return RgbOf(sprites::kDarkColour);
       case sprites::PixelClass::kLight:
-        return 0xFFFFFF;
+        return RgbOf(sprites::kLightColour);
       case sprites::PixelClass::kEmpty:
         return Chequer(x, y);
       default:
@@ -219,13 +220,22 @@ MarkStyle StyleOf(Problem problem) {
   }
 }
 
-std::vector<LegendLine> Legend(const Report& report, bool any_faded) {
-  std::vector<LegendLine> lines;
-  lines.push_back({Swatch::kNone, 0,
-                   std::string(KindName(report.kind)) + ": " +
-                       Counted(report.ErrorCount(), "error", "errors") + ", " +
-                       Counted(report.WarningCount(), "warning", "warnings")});
-  // One line per problem found, in the order of the problem list.
+// The transparent cell warnings[*i] with the transparent cells right of it
+// in its row, as one finding; *i moves to the last of them.
+Finding TransparentRun(const std::vector<Finding>& warnings, size_t* i) {
+  Finding run = warnings[*i];
+  while (*i + 1 < warnings.size() &&
+         warnings[*i + 1].problem == Problem::kTransparent &&
+         warnings[*i + 1].y == run.y &&
+         warnings[*i + 1].x == run.x + run.width) {
+    run.width += warnings[++*i].width;
+  }
+  return run;
+}
+
+// How many of each problem the report holds, by the problem's number: a run
+// of sprite pixels counts each pixel.
+std::vector<long long> ProblemCounts(const Report& report) {
   std::vector<long long> counts(
       static_cast<size_t>(Problem::kTransparentLight) + 1);
   for (const std::vector<Finding>* list : {&report.errors, &report.warnings}) {
@@ -234,6 +244,28 @@ std::vector<LegendLine> Legend(const Report& report, bool any_faded) {
           f.problem == Problem::kColour ? f.width : 1;
     }
   }
+  return counts;
+}
+
+// The legend's line of the repairs: cells, or pixels, repaired.
+LegendLine RepairLine(const Report& report) {
+  const bool tiles = report.kind == SheetKind::kTiles;
+  const long long count = tiles ? static_cast<long long>(report.repairs.size())
+                                : report.RepairedPixels();
+  return {Swatch::kFrame, kRepairMark,
+          std::string(tiles ? "repaired cells, two colours kept"
+                            : "repaired pixels, given a class") +
+              " (" + std::to_string(count) + ")"};
+}
+
+std::vector<LegendLine> Legend(const Report& report, bool any_faded) {
+  std::vector<LegendLine> lines;
+  lines.push_back({Swatch::kNone, 0,
+                   std::string(KindName(report.kind)) + ": " +
+                       Counted(report.ErrorCount(), "error", "errors") + ", " +
+                       Counted(report.WarningCount(), "warning", "warnings")});
+  // One line per problem found, in the order of the problem list.
+  const std::vector<long long> counts = ProblemCounts(report);
   // Problems of one mark and text (columns and rows outside the tiles)
   // share a line.
   for (size_t p = 0; p < counts.size(); ++p) {
@@ -249,16 +281,7 @@ std::vector<LegendLine> Legend(const Report& report, bool any_faded) {
         {style.swatch, style.rgb,
          std::string(style.text) + " (" + std::to_string(count) + ")"});
   }
-  if (!report.repairs.empty()) {
-    const bool tiles = report.kind == SheetKind::kTiles;
-    const long long count = tiles
-                                ? static_cast<long long>(report.repairs.size())
-                                : report.RepairedPixels();
-    lines.push_back({Swatch::kFrame, kRepairMark,
-                     std::string(tiles ? "repaired cells, two colours kept"
-                                       : "repaired pixels, given a class") +
-                         " (" + std::to_string(count) + ")"});
-  }
+  if (!report.repairs.empty()) lines.push_back(RepairLine(report));
   if (report.kind == SheetKind::kSprites) {
     lines.push_back(
         {Swatch::kNone, 0, "black: dark, white: light, chequer: empty"});
@@ -337,36 +360,63 @@ class Painter {
   }
 
   void Marks(const Report& report) {
-    // Warnings first, errors over them. Transparent cells of one row run
-    // under one frame, within any other mark. A repaired cell's frame lies
-    // on its edge: its warnings go inside it, so that every one shows.
-    std::vector<std::pair<int, int>> repaired;
-    if (report.kind == SheetKind::kTiles) {
-      for (const Repair& r : report.repairs) repaired.push_back({r.y, r.x});
-      std::sort(repaired.begin(), repaired.end());
+    // Warnings first, errors over them, and repairs where the errors they
+    // mended would be marked.
+    WarningMarks(report.warnings, RepairedCells(report));
+    for (const Finding& e : report.errors) {
+      if (e.problem == Problem::kColours) FrameOnEdge(e, kErrorMark);
+      if (e.problem == Problem::kColour) FrameAround(e, kErrorMark);
     }
-    auto in_repaired = [&repaired](const Finding& f) {
+    for (const Repair& r : report.repairs) {
+      Finding area{Problem::kColour};
+      area.x = r.x;
+      area.y = r.y;
+      area.width = r.width;
+      area.height = r.height;
+      if (report.kind == SheetKind::kTiles) {
+        FrameOnEdge(area, kRepairMark);
+      } else {
+        FrameAround(area, kRepairMark);
+      }
+    }
+  }
+
+ private:
+  // The repaired cells of a tile sheet, to tell whether a finding lies in
+  // one.
+  class RepairedCells {
+   public:
+    explicit RepairedCells(const Report& report) {
+      if (report.kind != SheetKind::kTiles) return;
+      for (const Repair& r : report.repairs) cells_.push_back({r.y, r.x});
+      std::sort(cells_.begin(), cells_.end());
+    }
+
+    bool Hold(const Finding& f) const {
       for (int x = f.x; x < f.x + f.width; x += kCellSide) {
-        if (std::binary_search(repaired.begin(), repaired.end(),
+        if (std::binary_search(cells_.begin(), cells_.end(),
                                std::make_pair(f.y, x))) {
           return true;
         }
       }
       return false;
-    };
-    const std::vector<Finding>& warnings = report.warnings;
+    }
+
+   private:
+    std::vector<std::pair<int, int>> cells_;  // (y, x), sorted
+  };
+
+  // Transparent cells of one row run under one frame, within any other
+  // mark. A repaired cell's frame lies on its edge: its warnings go inside
+  // it, so that every one shows.
+  void WarningMarks(const std::vector<Finding>& warnings,
+                    const RepairedCells& repaired) {
     for (size_t i = 0; i < warnings.size(); ++i) {
       const Finding& w = warnings[i];
       switch (w.problem) {
         case Problem::kTransparent: {
-          Finding run = w;
-          while (i + 1 < warnings.size() &&
-                 warnings[i + 1].problem == Problem::kTransparent &&
-                 warnings[i + 1].y == run.y &&
-                 warnings[i + 1].x == run.x + run.width) {
-            run.width += warnings[++i].width;
-          }
-          if (in_repaired(run)) {
+          const Finding run = TransparentRun(warnings, &i);
+          if (repaired.Hold(run)) {
             FrameInsideRepair(run, kTransparentMark, 1);
           } else {
             FrameWithin(run, kTransparentMark);
@@ -374,7 +424,7 @@ class Painter {
           break;
         }
         case Problem::kBrightness:
-          if (in_repaired(w)) {
+          if (repaired.Hold(w)) {
             FrameInsideRepair(w, kBrightnessMark, 0);
           } else {
             FrameOnEdge(w, kBrightnessMark);
@@ -397,26 +447,8 @@ class Painter {
           break;
       }
     }
-    for (const Finding& e : report.errors) {
-      if (e.problem == Problem::kColours) FrameOnEdge(e, kErrorMark);
-      if (e.problem == Problem::kColour) FrameAround(e, kErrorMark);
-    }
-    // Repairs where the errors they mended would be marked.
-    for (const Repair& r : report.repairs) {
-      Finding area{Problem::kColour};
-      area.x = r.x;
-      area.y = r.y;
-      area.width = r.width;
-      area.height = r.height;
-      if (report.kind == SheetKind::kTiles) {
-        FrameOnEdge(area, kRepairMark);
-      } else {
-        FrameAround(area, kRepairMark);
-      }
-    }
   }
 
- private:
   const PictureLayout& layout_;
   Canvas* canvas_;
 };
@@ -441,15 +473,15 @@ void DrawLegend(const std::vector<LegendLine>& lines, int scale, int left,
           canvas->Hatch(swatch, 3 * scale, line.rgb);
           break;
         default:
-          canvas->Fill(swatch, Faded(0x000000));
+          canvas->Fill(swatch, Faded(RgbOf(sprites::kDarkColour)));
           canvas->Fill({swatch.x + swatch.width / 2, swatch.y,
                         swatch.width - swatch.width / 2, swatch.height},
-                       Faded(0xFFFFFF));
+                       Faded(RgbOf(sprites::kLightColour)));
           break;
       }
       text_x += 15 * scale;
     }
-    canvas->Text(text_x, y, line.text, scale, 0xFFFFFF);
+    canvas->Text(text_x, y, line.text, scale, kLegendText);
     y += line_height;
   }
 }

@@ -3,7 +3,8 @@
 #ifndef CHECK_PICTURE_H_
 #define CHECK_PICTURE_H_
 
-#include "check/canvas.h"
+#include "check/checked_sheet.h"
+#include "check/picture_canvas.h"
 #include "check/report.h"
 #include "common/image.h"
 #include "tiles/cell_encoder.h"
@@ -18,6 +19,7 @@ constexpr Rgb kNearMarkerMark = 0xFF40FF;   // frame
 constexpr Rgb kLostMark = 0xFF8C00;         // hatching: never converted
 constexpr Rgb kRepairMark = 0x3CE03C;       // frame: repaired by --fix
 constexpr Rgb kPictureBackground = 0x303030;
+constexpr Rgb kLegendText = 0xFFFFFF;
 
 // Where the sheet lies in the picture: sheet pixel (x, y) covers the
 // picture pixels from (left + x * up / down, top + y * up / down). up is 1
@@ -43,7 +45,7 @@ Rect MapToPicture(const PictureLayout& layout, int x, int y, int width,
                   int height);
 
 // Tile sheets: each cell drawn from its pixel bytes and attribute byte in
-// the screen's colours (a colour bit at 0xD7, or 0xFF when bright); a cell
+// the screen's colours (tiles::ScreenColour); a cell
 // of more than two colours as the sheet has it; pixels outside whole tiles
 // as the sheet has them, faded. tables holds the cells as CheckTiles
 // encoded them.
@@ -54,6 +56,9 @@ Rect MapToPicture(const PictureLayout& layout, int x, int y, int width,
 // image with the report of its own check, the repairs added.
 Canvas DrawPicture(const Report& report, const common::Image& image,
                    const tiles::CellTables* tables);
+inline Canvas DrawPicture(const CheckedSheet& sheet) {
+  return DrawPicture(sheet.report, sheet.image, sheet.tables.get());
+}
 
 }  // namespace check
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "check/png_writer.h"
 #include "check/sprite_check.h"
 #include "check/sprite_repair.h"
 #include "check/test_sheet.h"
 #include "check/tile_check.h"
 #include "check/tile_repair.h"
 #include "common/png_decoder.h"
+#include "common/png_encoder.h"
 #include "sprites/test_sheets.h"
 #include "tiles/cell_analysis.h"
 
@@ -43,8 +43,10 @@ struct Drawn {
 
 void DrawAndDecode(const Report& report, const common::Image& image,
                    const tiles::CellTables* tables, Drawn* drawn) {
+  const Canvas picture = DrawPicture(report, image, tables);
   std::string png;
-  ASSERT_TRUE(EncodeCanvasPng(DrawPicture(report, image, tables), &png));
+  ASSERT_TRUE(common::EncodeRgbPng(picture.Row(0), picture.width(),
+                                   picture.height(), &png));
   ASSERT_EQ(common::DecodePng(reinterpret_cast<const uint8_t*>(png.data()),
                               png.size(), &drawn->picture),
             common::Status::kOk);
@@ -155,7 +157,9 @@ TEST(Picture, RepairsFramedInAColourOfTheirOwn) {
       RepairTiles(image, before, &repaired, &report.repairs);
       CheckTiles(repaired, &report, &tables);
     } else {
-      RepairSprites(image, {}, &repaired, &report.repairs);
+      Report before;
+      CheckSprites(image, {}, &before);
+      RepairSprites(image, before, &repaired, &report.repairs);
       CheckSprites(repaired, {}, &report);
     }
     ASSERT_TRUE(report.errors.empty());

@@ -4,11 +4,10 @@
 #include <memory>
 #include <utility>
 
+#include "check/checked_sheet.h"
 #include "check/console_report.h"
 #include "check/json_report.h"
 #include "check/picture.h"
-#include "check/png_writer.h"
-#include "check/sheet_format.h"
 #include "check/sprite_check.h"
 #include "check/sprite_repair.h"
 #include "check/tile_check.h"
@@ -16,6 +15,8 @@
 #include "check/watch_run.h"
 #include "common/image_loader.h"
 #include "common/png_decoder.h"
+#include "common/png_encoder.h"
+#include "common/png_format.h"
 #include "common/text_format.h"
 #include "tiles/cell_analysis.h"
 
@@ -43,131 +44,186 @@ std::string NotWrittenLine(const char* what, const std::string& path,
          common::WriteFailureReason(error_number) + ")";
 }
 
-// Checks the image as the request's kind into *report; a tile sheet's cells
-// are also encoded into *tables when a picture is asked for.
-void CheckSheet(const CheckRequest& request, const common::Image& image,
-                Report* report, std::unique_ptr<tiles::CellTables>* tables) {
-  report->kind = request.kind;
-  if (request.kind == SheetKind::kSprites) {
-    CheckSprites(image, request.options, report);
-    return;
+// One run of the checker: what every step reads, and the sheet as loaded
+// and checked. Owned by RunCheck for the length of the run.
+struct CheckRun {
+  const CheckRequest& request;
+  const common::World& world;
+  std::ostream& out;    // the report
+  std::ostream& notes;  // lines for a person beside the report
+  common::Status loaded = common::Status::kOk;
+  common::PngFormat format;
+  CheckedSheet sheet;
+};
+
+// Writes the report of the run's sheet to out, with the repaired image when
+// the sheet was repaired, and flushes it.
+void WriteReport(const CheckRun& run, const common::Image* repaired) {
+  const CheckedSheet& sheet = run.sheet;
+  if (run.request.json) {
+    WriteJsonReport(sheet.report, sheet.image, run.request.sheet, run.out,
+                    repaired);
+  } else {
+    WriteConsoleReport(sheet.report, sheet.image, run.request.sheet, run.out,
+                       repaired);
   }
-  if (!request.picture.empty()) {
-    const tiles::CellGrid grid = tiles::CellGridOf(image);
-    *tables =
-        std::make_unique<tiles::CellTables>(grid.cellsAcross, grid.cellsDown);
-  }
-  CheckTiles(image, report, tables->get());
+  run.out.flush();
 }
 
-// Repairs the sheet into *repaired and writes it in the sheet's own format;
-// kOk, with the repairs and the path in *report, or, after a line on notes,
-// kCreateFailed when it would replace the sheet, kWriteFailed, or
-// kDamagedData for a sheet of damaged image data, which is not repaired.
-common::Status WriteRepairedSheet(const CheckRequest& request,
-                                  const common::Image& image,
-                                  common::Status loaded,
-                                  const common::PngFormat& format,
-                                  const common::World& world,
-                                  std::ostream& notes, common::Image* repaired,
-                                  Report* report) {
+// Repairs the run's checked sheet into *repaired with *repairs and writes
+// it in the sheet's own format: 0, or the error number that says why not.
+int RepairAndWrite(const CheckRun& run, common::Image* repaired,
+                   std::vector<Repair>* repairs) {
+  const CheckedSheet& sheet = run.sheet;
+  if (!repaired->CopyFrom(sheet.image)) return ENOMEM;
+  const bool sprites = run.request.kind == SheetKind::kSprites;
+  if (sprites) {
+    RepairSprites(sheet.image, sheet.report, repaired, repairs);
+  } else {
+    RepairTiles(sheet.image, sheet.report, repaired, repairs);
+  }
+  // A sprite pixel's alpha decides whether it is background; a tile
+  // pixel's alpha may follow its new colour's palette entry.
+  const common::PngFormat stored =
+      common::FormatToStore(*repaired, run.format, sprites);
+  std::string png;
+  if (!common::EncodePng(*repaired, stored, sprites, &png)) return ENOMEM;
+  const int error = WriteWholeFile(run.world, run.request.fix, png);
+  // What the converter and a later check read is the file: where its
+  // palette's or its key's transparency decides a pixel's alpha, the
+  // repaired sheet is read back from it.
+  const bool alpha_by_colour =
+      (stored.colourType == common::PngFormat::kPalette &&
+       !stored.paletteAlpha.empty()) ||
+      stored.hasKey;
+  if (error == 0 && alpha_by_colour) {
+    common::DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size(),
+                      repaired);
+  }
+  return error;
+}
+
+// Repairs the run's sheet into *repaired, writes it in the sheet's own
+// format and checks it; kOk, with the repairs and the path in the sheet's
+// report, or, after a line on notes, kCreateFailed when it would replace the
+// sheet, kWriteFailed, or kDamagedData for a sheet of damaged image data,
+// which is not repaired. Only a repaired sheet that was written is checked.
+common::Status WriteRepairedSheet(CheckRun& run, CheckedSheet* repaired) {
+  const CheckRequest& request = run.request;
   if (!IsStandardOutput(request.fix) &&
-      world.sameFile(world.context, request.fix, request.sheet)) {
-    notes << "Repaired sheet not written, it would replace the sheet: "
-          << request.fix << "\n";
+      run.world.sameFile(run.world.context, request.fix, request.sheet)) {
+    run.notes << "Repaired sheet not written, it would replace the sheet: "
+              << request.fix << "\n";
     return common::Status::kCreateFailed;
   }
-  if (loaded == common::Status::kDamagedData) {
-    notes << "Repaired sheet not written, the image data is damaged: "
-          << request.fix << "\n";
+  if (run.loaded == common::Status::kDamagedData) {
+    run.notes << "Repaired sheet not written, the image data is damaged: "
+              << request.fix << "\n";
     return common::Status::kDamagedData;
   }
   std::vector<Repair> repairs;
-  std::string png;
-  int error = ENOMEM;
-  if (repaired->CopyFrom(image)) {
-    if (request.kind == SheetKind::kTiles) {
-      RepairTiles(image, *report, repaired, &repairs);
-    } else {
-      RepairSprites(image, request.options, repaired, &repairs);
-    }
-    // A sprite pixel's alpha decides whether it is background; a tile
-    // pixel's alpha may follow its new colour's palette entry.
-    const bool keep_transparency = request.kind == SheetKind::kSprites;
-    const common::PngFormat stored =
-        RepairedFormat(*repaired, format, keep_transparency);
-    if (EncodeSheetPng(*repaired, stored, keep_transparency, &png)) {
-      error = WriteWholeFile(world, request.fix, png);
-    }
-    // What the converter and a later check read is the file: where its
-    // palette's or its key's transparency decides a pixel's alpha, the
-    // repaired sheet is read back from it.
-    const bool alpha_by_colour =
-        (stored.colourType == common::PngFormat::kPalette &&
-         !stored.paletteAlpha.empty()) ||
-        stored.hasKey;
-    if (error == 0 && alpha_by_colour) {
-      common::DecodePng(reinterpret_cast<const uint8_t*>(png.data()),
-                        png.size(), repaired);
-    }
-  }
+  const int error = RepairAndWrite(run, &repaired->image, &repairs);
   if (error != 0) {
-    notes << NotWrittenLine("Repaired sheet", request.fix, error) << "\n";
+    run.notes << NotWrittenLine("Repaired sheet", request.fix, error) << "\n";
     return common::Status::kWriteFailed;
   }
-  report->repairs = std::move(repairs);
-  report->repairedSheet = request.fix;
+  Report& report = run.sheet.report;
+  report.repairs = std::move(repairs);
+  report.repairedSheet = request.fix;
+  // The repaired sheet checked in turn: its warnings, those the repair made
+  // among them, are the ones reported, and its picture is drawn.
+  CheckSheet(request, repaired);
+  report.TakeWarningsOf(&repaired->report);
+  repaired->report.repairs = report.repairs;
+  repaired->report.repairedSheet = report.repairedSheet;
   return common::Status::kOk;
 }
 
-// Draws and writes the picture; after a line on notes when it is not
-// written, kCreateFailed when it would replace the sheet or the repaired
-// sheet, or kWriteFailed.
-common::Status WritePicture(const CheckRequest& request, const Report& report,
-                            const common::Image& image,
-                            const tiles::CellTables* tables,
-                            const common::World& world, std::ostream& notes) {
+// Draws the checked sheet's picture and writes it; after a line on notes
+// when it is not written, kCreateFailed when it would replace the sheet or
+// the repaired sheet, or kWriteFailed.
+common::Status WritePicture(const CheckRun& run, const CheckedSheet& shown) {
+  const CheckRequest& request = run.request;
+  const common::World& world = run.world;
   const bool standard_output = IsStandardOutput(request.picture);
   if (!standard_output &&
       world.sameFile(world.context, request.picture, request.sheet)) {
-    notes << "Picture not written, it would replace the sheet: "
-          << request.picture << "\n";
+    run.notes << "Picture not written, it would replace the sheet: "
+              << request.picture << "\n";
     return common::Status::kCreateFailed;
   }
   if (!standard_output && !request.fix.empty() &&
       world.sameFile(world.context, request.picture, request.fix)) {
-    notes << "Picture not written, it would replace the repaired sheet: "
-          << request.picture << "\n";
+    run.notes << "Picture not written, it would replace the repaired sheet: "
+              << request.picture << "\n";
     return common::Status::kCreateFailed;
   }
+  const Canvas picture = DrawPicture(shown);
   std::string png;
-  const int error = EncodeCanvasPng(DrawPicture(report, image, tables), &png)
+  const int error = common::EncodeRgbPng(picture.Row(0), picture.width(),
+                                         picture.height(), &png)
                         ? WriteWholeFile(world, request.picture, png)
                         : ENOMEM;
   if (error == 0) return common::Status::kOk;
-  notes << NotWrittenLine("Picture", request.picture, error) << "\n";
+  run.notes << NotWrittenLine("Picture", request.picture, error) << "\n";
   return common::Status::kWriteFailed;
 }
 
 // Whether a file may be written at each path given, before any work: a
 // path where something lies that is no regular file is refused, after a
 // line on notes, with kCreateFailed.
-common::Status CheckTargets(const CheckRequest& request,
-                            const common::World& world, std::ostream& notes) {
+common::Status CheckTargets(const CheckRun& run) {
+  const CheckRequest& request = run.request;
   const std::pair<const char*, const std::string*> targets[] = {
       {"Repaired sheet", &request.fix}, {"Picture", &request.picture}};
   for (const auto& [what, path] : targets) {
     if (path->empty() || IsStandardOutput(*path)) continue;
-    const int kind = world.targetKind(world.context, *path);
+    const int kind = run.world.targetKind(run.world.context, *path);
     if (kind != 0) {
-      notes << NotWrittenLine(what, *path, kind) << "\n";
+      run.notes << NotWrittenLine(what, *path, kind) << "\n";
       return common::Status::kCreateFailed;
     }
   }
   return common::Status::kOk;
 }
 
+// Loads the run's sheet with its format; a sheet that cannot be loaded is
+// reported at once, and kLoadFailed returned.
+common::Status LoadSheet(CheckRun& run) {
+  Report& report = run.sheet.report;
+  report.kind = run.request.kind;
+  run.loaded = common::LoadImage(run.world, run.request.sheet, &run.sheet.image,
+                                 &report.notLoadedReason, &run.format);
+  if (run.loaded == common::Status::kDamagedData) {
+    report.Add(Finding{Problem::kDamagedData});
+  }
+  if (run.loaded != common::Status::kLoadFailed) return run.loaded;
+  report.Add(Finding{Problem::kNotLoaded});
+  if (run.request.json) {
+    run.notes << common::LoadFailedLine(run.request.sheet,
+                                        report.notLoadedReason)
+              << "\n";
+  }
+  WriteReport(run, nullptr);
+  return run.loaded;
+}
+
 }  // namespace
+
+void CheckSheet(const CheckRequest& request, CheckedSheet* sheet) {
+  Report& report = sheet->report;
+  report.kind = request.kind;
+  if (request.kind == SheetKind::kSprites) {
+    CheckSprites(sheet->image, request.options, &report);
+    return;
+  }
+  if (!request.picture.empty()) {
+    const tiles::CellGrid grid = tiles::CellGridOf(sheet->image);
+    sheet->tables =
+        std::make_unique<tiles::CellTables>(grid.cellsAcross, grid.cellsDown);
+  }
+  CheckTiles(sheet->image, &report, sheet->tables.get());
+}
 
 common::Status RunCheck(const CheckRequest& request, const common::World& world,
                         std::ostream& standard_out, std::ostream& err) {
@@ -177,68 +233,27 @@ common::Status RunCheck(const CheckRequest& request, const common::World& world,
       IsStandardOutput(request.fix) || IsStandardOutput(request.picture)
           ? err
           : standard_out;
-  std::ostream& notes = request.json ? err : out;
-  const common::Status targets = CheckTargets(request, world, notes);
+  CheckRun run{
+      request, world, out, request.json ? err : out, common::Status::kOk,
+      {},      {}};
+  const common::Status targets = CheckTargets(run);
   if (targets != common::Status::kOk) return targets;
-  Report report;
-  report.kind = request.kind;
-  common::Image image;
-  common::PngFormat format;
-  const common::Status loaded = common::LoadImage(
-      world, request.sheet, &image, &report.notLoadedReason, &format);
-  if (loaded == common::Status::kLoadFailed) {
-    report.Add(Finding{Problem::kNotLoaded});
-    if (request.json) {
-      err << common::LoadFailedLine(request.sheet, report.notLoadedReason)
-          << "\n";
-      WriteJsonReport(report, image, request.sheet, out);
-    } else {
-      WriteConsoleReport(report, image, request.sheet, out);
-    }
-    return loaded;
-  }
-  if (loaded == common::Status::kDamagedData) {
-    report.Add(Finding{Problem::kDamagedData});
-  }
-  std::unique_ptr<tiles::CellTables> tables;
-  CheckSheet(request, image, &report, &tables);
+  if (LoadSheet(run) == common::Status::kLoadFailed) return run.loaded;
+  CheckSheet(request, &run.sheet);
 
-  common::Image repaired;
+  CheckedSheet repaired;
   common::Status fixed = common::Status::kOk;
-  if (!request.fix.empty()) {
-    fixed = WriteRepairedSheet(request, image, loaded, format, world, notes,
-                               &repaired, &report);
-  }
-  // The repaired sheet checked in turn: its warnings, those the repair made
-  // among them, are the ones reported, and its picture is drawn.
-  Report after;
-  std::unique_ptr<tiles::CellTables> after_tables;
-  if (!report.repairedSheet.empty()) {
-    CheckSheet(request, repaired, &after, &after_tables);
-    report.TakeWarningsOf(&after);
-    after.repairs = report.repairs;
-    after.repairedSheet = report.repairedSheet;
-  }
+  if (!request.fix.empty()) fixed = WriteRepairedSheet(run, &repaired);
+  const bool was_repaired = !run.sheet.report.repairedSheet.empty();
   common::Status pictured = common::Status::kOk;
   if (!request.picture.empty()) {
-    pictured =
-        report.repairedSheet.empty()
-            ? WritePicture(request, report, image, tables.get(), world, notes)
-            : WritePicture(request, after, repaired, after_tables.get(), world,
-                           notes);
+    pictured = WritePicture(run, was_repaired ? repaired : run.sheet);
   }
-  const common::Image* repairs_after =
-      report.repairedSheet.empty() ? nullptr : &repaired;
-  if (request.json) {
-    WriteJsonReport(report, image, request.sheet, out, repairs_after);
-  } else {
-    WriteConsoleReport(report, image, request.sheet, out, repairs_after);
-  }
-  out.flush();
+  WriteReport(run, was_repaired ? &repaired.image : nullptr);
   if (!request.fix.empty()) {
     return fixed != common::Status::kOk ? fixed : pictured;
   }
-  if (!report.errors.empty()) return common::Status::kSheetErrors;
+  if (!run.sheet.report.errors.empty()) return common::Status::kSheetErrors;
   return pictured;
 }
 

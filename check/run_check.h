@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check/checked_sheet.h"
 #include "check/command_line.h"
 #include "common/status.h"
 #include "common/world.h"
@@ -37,6 +38,11 @@ int RunSheetcheck(const std::vector<std::string>& parameters,
 // not written; kDamagedData for a repair refused for damaged image data.
 common::Status RunCheck(const CheckRequest& request, const common::World& world,
                         std::ostream& out, std::ostream& err);
+
+// Checks the sheet's image as the request's kind into its report; a tile
+// sheet's cells are also encoded into its tables when a picture is asked
+// for.
+void CheckSheet(const CheckRequest& request, CheckedSheet* sheet);
 
 }  // namespace check
 

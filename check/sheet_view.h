@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "check/canvas.h"
 #include "check/command_line.h"
+#include "check/picture_canvas.h"
 
 namespace check {
 

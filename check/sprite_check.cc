@@ -5,8 +5,6 @@
 
 #include "check/pixel_runs.h"
 #include "sprites/byte_column.h"
-#include "sprites/pixel_class.h"
-#include "sprites/sprite_pass.h"
 
 namespace check {
 
@@ -73,28 +71,23 @@ void CheckRow(const Image& image, const sprites::SpriteRow& row,
   runs.Finish();
 }
 
+// Only a sheet with an alpha channel has transparent pixels.
 void CheckTransparency(const Image& image, const SpriteExtent& extent,
                        Report* report) {
+  if (image.bytesPerPixel() != Image::kRgbAlphaBytes) return;
   TransparentPixels dark(Problem::kTransparentDark);
   TransparentPixels light(Problem::kTransparentLight);
-  const int right = sprites::EncodedImageColumns(image, extent);
-  for (int r = extent.firstOutputRow; r < extent.height; ++r) {
-    const int y = extent.top + r;
-    for (int x = 0; x < right; ++x) {
-      if (image.PixelAlpha(x, y) != 0) continue;
-      const Colour colour = image.PixelColour(x, y);
-      switch (sprites::ClassOf(colour)) {
-        case sprites::PixelClass::kDark:
-          dark.Add(x, y, colour);
-          break;
-        case sprites::PixelClass::kLight:
+  ForEachEncodedPixel(
+      image, extent,
+      [&](int x, int y, Colour colour, uint8_t alpha,
+          sprites::PixelClass pixel_class) {
+        if (alpha != 0) return;
+        if (pixel_class == sprites::PixelClass::kDark) dark.Add(x, y, colour);
+        if (pixel_class == sprites::PixelClass::kLight) {
           light.Add(x, y, colour);
-          break;
-        default:
-          break;
-      }
-    }
-  }
+        }
+      },
+      [](int) {});
   dark.AddTo(extent.index, report);
   light.AddTo(extent.index, report);
 }

@@ -1,9 +1,7 @@
 #include "check/sprite_repair.h"
 
 #include "check/pixel_runs.h"
-#include "sprites/byte_column.h"
-#include "sprites/pixel_class.h"
-#include "sprites/sprite_pass.h"
+#include "check/sprite_check.h"
 
 namespace check {
 
@@ -28,47 +26,43 @@ Colour NearestClassColour::operator()(Colour colour) {
   return kTargets[nearest];
 }
 
-void RepairSprites(const Image& sheet, const common::RunOptions& options,
-                   Image* repaired, std::vector<Repair>* repairs) {
+void RepairSprites(const Image& sheet, const Report& checked, Image* repaired,
+                   std::vector<Repair>* repairs) {
   NearestClassColour nearest;
-  const bool has_alpha = sheet.bytesPerPixel() == Image::kRgbAlphaBytes;
-  std::vector<sprites::BytePair> pairs(
-      static_cast<size_t>(sprites::MostByteColumns(sheet)));
-  sprites::RunSpritePass(
-      sheet, options, [](const sprites::SpriteExtent&) {},
-      [&](const sprites::SpriteRow& row) {
-        if (!has_alpha && row.wrongX == sprites::kNoWrongPixel) return true;
-        const int y = row.y;
-        PixelRuns runs([&row, repairs](int x, int width) {
-          repairs->push_back(
-              SpriteRowRun(Repair{}, x, row.y, width, row.extent.index));
-        });
-        auto repair = [&](int x, Colour to) {
-          repaired->SetPixelColour(x, y, to);
-          runs.Add(x);
-        };
-        if (!has_alpha) {
-          // Every pixel of no class, found with the converter's own row
-          // encoder.
-          sprites::ForEachWrongPixel(sheet, row, pairs.data(), [&](int x) {
-            repair(x, nearest(sheet.PixelColour(x, y)));
-          });
-        } else {
-          const int right = sprites::EncodedImageColumns(sheet, row.extent);
-          for (int x = 0; x < right; ++x) {
-            const Colour colour = sheet.PixelColour(x, y);
-            const sprites::PixelClass pixel_class = sprites::ClassOf(colour);
-            if (sheet.PixelAlpha(x, y) == 0 &&
-                pixel_class != sprites::PixelClass::kEmpty) {
-              repair(x, kEmptyColour);
-            } else if (pixel_class == sprites::PixelClass::kNone) {
-              repair(x, nearest(colour));
-            }
+  if (sheet.bytesPerPixel() != Image::kRgbAlphaBytes) {
+    // Every pixel of no class, as the check's runs hold them.
+    for (const Finding& run : checked.errors) {
+      if (run.problem != Problem::kColour) continue;
+      for (int x = run.x; x < run.x + run.width; ++x) {
+        repaired->SetPixelColour(x, run.y,
+                                 nearest(sheet.PixelColour(x, run.y)));
+      }
+      repairs->push_back(
+          SpriteRowRun(Repair{}, run.x, run.y, run.width, run.sprite));
+    }
+    return;
+  }
+  for (const sprites::SpriteExtent& extent : checked.sprites) {
+    int row_y = 0;
+    PixelRuns runs([&extent, &row_y, repairs](int x, int width) {
+      repairs->push_back(SpriteRowRun(Repair{}, x, row_y, width, extent.index));
+    });
+    ForEachEncodedPixel(
+        sheet, extent,
+        [&](int x, int y, Colour colour, uint8_t alpha,
+            sprites::PixelClass pixel_class) {
+          if (alpha == 0 && pixel_class != sprites::PixelClass::kEmpty) {
+            repaired->SetPixelColour(x, y, kEmptyColour);
+          } else if (pixel_class == sprites::PixelClass::kNone) {
+            repaired->SetPixelColour(x, y, nearest(colour));
+          } else {
+            return;
           }
-        }
-        runs.Finish();
-        return true;
-      });
+          row_y = y;
+          runs.Add(x);
+        },
+        [&runs](int) { runs.Finish(); });
+  }
 }
 
 }  // namespace check

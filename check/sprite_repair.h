@@ -11,14 +11,14 @@
 #include "check/colour_distance.h"
 #include "check/report.h"
 #include "common/image.h"
-#include "common/run_options.h"
+#include "sprites/pixel_class.h"
 
 namespace check {
 
 // The colours a repaired pixel takes, one of each class.
-constexpr Colour kDarkColour = 0x000000;
-constexpr Colour kLightColour = 0xFFFFFF;
-constexpr Colour kEmptyColour = 0x0000FF;
+using sprites::kDarkColour;
+using sprites::kEmptyColour;
+using sprites::kLightColour;
 
 // Of kDarkColour, kLightColour and kEmptyColour, the one at the least
 // distance (Distance) from the colour; of equal distances the first
@@ -33,13 +33,13 @@ class NearestClassColour {
   Lab targets_[3];
 };
 
-// Repairs the sheet (open for pixel reading), scanned and trimmed with the
-// options as the converter scans it, into *repaired, a copy of the sheet,
-// and adds a Repair for each run of repaired pixels along a row to
-// *repairs, in the converter's order. A repaired pixel keeps its alpha.
-void RepairSprites(const common::Image& sheet,
-                   const common::RunOptions& options, common::Image* repaired,
-                   std::vector<Repair>* repairs);
+// Repairs the sheet (open for pixel reading), as CheckSprites found it
+// into checked under the options the repair follows, into *repaired, a copy
+// of the sheet, and adds a Repair for each run of repaired pixels along a
+// row to *repairs, in the converter's order. A repaired pixel keeps its
+// alpha.
+void RepairSprites(const common::Image& sheet, const Report& checked,
+                   common::Image* repaired, std::vector<Repair>* repairs);
 
 }  // namespace check
 

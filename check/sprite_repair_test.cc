@@ -74,7 +74,9 @@ Repaired Repair(const TestSheet& sheet, const RunOptions& options) {
   Repaired r;
   sheet.Decode(&r.before);
   EXPECT_TRUE(r.after.CopyFrom(r.before));
-  RepairSprites(r.before, options, &r.after, &r.repairs);
+  Report checked;
+  CheckSprites(r.before, options, &checked);
+  RepairSprites(r.before, checked, &r.after, &r.repairs);
   Report again;
   CheckSprites(r.after, options, &again);
   EXPECT_TRUE(again.errors.empty());

@@ -149,7 +149,7 @@ testing_util::PngLayout SheetMaker::Layout(
     if (layout.palette.size() > 256) layout.palette.resize(256);
     if (kind_.trns) layout.paletteAlpha = {0, 128};
   } else if (kind_.trns) {
-    layout.hasTrnsColour = true;  // (0, 0, 0): black pixels turn clear
+    layout.hasKey = true;  // (0, 0, 0): black pixels turn clear
   }
   return layout;
 }

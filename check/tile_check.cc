@@ -29,21 +29,19 @@ Finding CellFinding(Problem problem, int cx, int cy) {
   return finding;
 }
 
-// The colours stored under the cell's fully transparent pixels.
-void CheckTransparency(const Image& image, int cx, int cy, Report* report) {
+// The colours stored under the cell's fully transparent pixels; only an
+// image with alpha has any.
+void CheckTransparency(const tiles::CellVisit& cell, Report* report) {
+  if (cell.alphas == nullptr) return;
   tiles::ColourTally stored;
   int pixels = 0;
-  for (int r = 0; r < kCellSide; ++r) {
-    const int y = cy * kCellSide + r;
-    for (int c = 0; c < kCellSide; ++c) {
-      const int x = cx * kCellSide + c;
-      if (image.PixelAlpha(x, y) != 0) continue;
-      stored.Add(image.PixelColour(x, y));
-      ++pixels;
-    }
+  for (int q = 0; q < kCellPixels; ++q) {
+    if ((*cell.alphas)[q] != 0) continue;
+    stored.Add(cell.pixels[q]);
+    ++pixels;
   }
   if (pixels == 0) return;
-  Finding finding = CellFinding(Problem::kTransparent, cx, cy);
+  Finding finding = CellFinding(Problem::kTransparent, cell.cx, cell.cy);
   finding.pixels = pixels;
   report->Add(finding, stored);
 }
@@ -91,26 +89,29 @@ void CheckTiles(const Image& image, Report* report, tiles::CellTables* tables) {
   // Collected apart and added after the cell pass, so that the warnings of
   // neighbouring cells stand together.
   Report transparent;
-  tiles::RunCellPass(image, tables, [&](const tiles::CellVisit& cell) {
-    if (!cell.fits) {
-      Finding finding = CellFinding(Problem::kColours, cell.cx, cell.cy);
-      finding.pixels = kCellPixels;
-      report->Add(finding, cell.colours);
-    } else if (!cell.pair.single &&
-               BrightnessDisagrees(cell.pair.first, cell.pair.second)) {
-      Finding finding = CellFinding(Problem::kBrightness, cell.cx, cell.cy);
-      finding.pixels = kCellPixels;
-      report->Add(finding, cell.colours);
-    }
-    CheckTransparency(image, cell.cx, cell.cy, &transparent);
-    return true;
-  });
+  tiles::RunCellPass(
+      image, tables,
+      [&](const tiles::CellVisit& cell) {
+        if (!cell.fits) {
+          Finding finding = CellFinding(Problem::kColours, cell.cx, cell.cy);
+          finding.pixels = kCellPixels;
+          report->Add(finding, cell.colours);
+        } else if (!cell.pair.single &&
+                   BrightnessDisagrees(cell.pair.first, cell.pair.second)) {
+          Finding finding = CellFinding(Problem::kBrightness, cell.cx, cell.cy);
+          finding.pixels = kCellPixels;
+          report->Add(finding, cell.colours);
+        }
+        CheckTransparency(cell, &transparent);
+        return true;
+      },
+      /*with_alphas=*/true);
   for (const Finding& finding : transparent.warnings) {
     report->Add(finding, transparent.ColoursOf(finding), finding.colourCount);
   }
   const tiles::CellGrid grid = tiles::CellGridOf(image);
-  CheckOutsideTiles(image, true, grid.tilesAcross() * 2 * kCellSide, report);
-  CheckOutsideTiles(image, false, grid.tilesDown() * 2 * kCellSide, report);
+  CheckOutsideTiles(image, true, grid.tilesAcross() * tiles::kTileSide, report);
+  CheckOutsideTiles(image, false, grid.tilesDown() * tiles::kTileSide, report);
 }
 
 }  // namespace check

@@ -82,17 +82,6 @@ void RegisterOutputForSignals(OutputFile* file);
 // was being handed over: closes the registered file with its lines first.
 [[noreturn]] void EndForSignal(int signal_number);
 
-// The running program's own file, with symbolic links resolved. False when
-// the system cannot tell.
-bool OwnExecutablePath(std::string* path);
-
-// Loads the shared module at path, with every library it needs, and returns
-// the address of its symbol name. nullptr, with *error saying why in the
-// dynamic loader's words, when the module, a library or the symbol cannot
-// be found or loaded. The module stays loaded until the process ends.
-void* LoadModuleSymbol(const std::string& path, const char* name,
-                       std::string* error);
-
 }  // namespace common
 
 #endif  // COMMON_PLATFORM_H_

@@ -1,5 +1,4 @@
 // POSIX files, memory, clock, stop signals and modules.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -324,28 +323,6 @@ void EndForSignal(int signal_number) {
   OutputFile* file = registered_output;
   if (file != nullptr) file->FlushFromSignal();
   EndProcess(signal_number);
-}
-
-bool OwnExecutablePath(std::string* path) {
-  std::string buffer(4096, '\0');
-  ssize_t n = readlink("/proc/self/exe", &buffer[0], buffer.size());
-  if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return false;
-  buffer.resize(static_cast<size_t>(n));
-  *path = buffer;
-  return true;
-}
-
-void* LoadModuleSymbol(const std::string& path, const char* name,
-                       std::string* error) {
-  // Every symbol resolved now, so that a missing one fails here and not
-  // in the middle of the window's work.
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* symbol = module == nullptr ? nullptr : dlsym(module, name);
-  if (symbol == nullptr) {
-    const char* why = dlerror();
-    *error = why != nullptr ? why : "cannot load " + path;
-  }
-  return symbol;
 }
 
 }  // namespace common

@@ -493,25 +493,4 @@ void EndForSignal(int) {
   EndProcess();
 }
 
-bool OwnExecutablePath(std::string* path) {
-  std::wstring buffer(32768, L'\0');
-  DWORD n = GetModuleFileNameW(nullptr, &buffer[0],
-                               static_cast<DWORD>(buffer.size()));
-  if (n == 0 || n >= buffer.size()) return false;
-  *path = Utf8(std::wstring_view(buffer.data(), n));
-  return true;
-}
-
-void* LoadModuleSymbol(const std::string& path, const char* name,
-                       std::string* error) {
-  HMODULE module = LoadLibraryW(Wide(path).c_str());
-  void* symbol = module == nullptr
-                     ? nullptr
-                     : reinterpret_cast<void*>(GetProcAddress(module, name));
-  if (symbol == nullptr) {
-    *error = (module == nullptr ? "cannot load " : "no entry in ") + path;
-  }
-  return symbol;
-}
-
 }  // namespace common

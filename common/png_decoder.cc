@@ -115,6 +115,62 @@ void ReadFormat(png_structp png, png_infop info, PngFormat* format) {
   }
 }
 
+// Whether the header's sides pass kMaxImageSide or its image data would
+// need more than the file's size bytes could hold even at deflate's best
+// ratio; *reason then says which.
+bool HeaderRefused(png_structp png, png_infop info, size_t file_size,
+                   std::string* reason) {
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (width > static_cast<png_uint_32>(kMaxImageSide) ||
+      height > static_cast<png_uint_32>(kMaxImageSide)) {
+    *reason = SideReason(width, height);
+    return true;
+  }
+  if (ClaimedDataBytes(width, height, png_get_bit_depth(png, info),
+                       png_get_channels(png, info)) >
+      kMaxInflateRatio * static_cast<double>(file_size) + 65536.0) {
+    *reason = "header claims " + std::to_string(width) + " x " +
+              std::to_string(height) + " pixels, more than " +
+              std::to_string(file_size) + " bytes can hold";
+    return true;
+  }
+  return false;
+}
+
+// Asks libpng for rows of 8-bit RGB, with alpha where the file has any (an
+// alpha channel or a transparency chunk), and returns the bytes a pixel:
+// three, or four with alpha, as libpng delivers the rows, so that nothing
+// passes over them again.
+int AskForRgb(png_structp png, png_infop info) {
+  bool has_alpha = false;
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+    png_set_tRNS_to_alpha(png);
+    has_alpha = true;
+  }
+  const int colour_type = png_get_color_type(png, info);
+  const int bit_depth = png_get_bit_depth(png, info);
+  if (colour_type & PNG_COLOR_MASK_ALPHA) has_alpha = true;
+  if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+    png_set_palette_to_rgb(png);
+  } else if ((colour_type & PNG_COLOR_MASK_COLOR) == 0) {
+    if (bit_depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    png_set_gray_to_rgb(png);
+  }
+  if (bit_depth == 16) png_set_strip_16(png);
+  return has_alpha ? Image::kRgbAlphaBytes : Image::kRgbBytes;
+}
+
+// Reads every row of each of the passes into the image, allocated to the
+// header's size.
+void ReadRows(png_structp png, int passes, Image* image) {
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < image->height(); ++y) {
+      png_read_row(png, image->MutableRow(y), nullptr);
+    }
+  }
+}
+
 // Everything that can longjmp lives here, behind one setjmp; returns the
 // outcome, with *reason set for kLoadFailed, and leaves destruction of the
 // read structure to the caller.
@@ -132,60 +188,26 @@ Status Decode(ReadState* state, MemoryReader* reader, Image* image,
   // side; libpng's own, lower limit would refuse a larger one first.
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_read_info(png, info);
-
-  png_uint_32 width = png_get_image_width(png, info);
-  png_uint_32 height = png_get_image_height(png, info);
-  int bit_depth = png_get_bit_depth(png, info);
-  int channels = png_get_channels(png, info);
-  if (width > static_cast<png_uint_32>(kMaxImageSide) ||
-      height > static_cast<png_uint_32>(kMaxImageSide)) {
-    *reason = SideReason(width, height);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (HeaderRefused(png, info, reader->size, reason)) {
     return Status::kLoadFailed;
   }
-  if (ClaimedDataBytes(width, height, bit_depth, channels) >
-      kMaxInflateRatio * static_cast<double>(reader->size) + 65536.0) {
-    *reason = "header claims " + std::to_string(width) + " x " +
-              std::to_string(height) + " pixels, more than " +
-              std::to_string(reader->size) + " bytes can hold";
-    return Status::kLoadFailed;
-  }
-
   if (format != nullptr) ReadFormat(png, info, format);
-  int passes = png_set_interlace_handling(png);
-  bool has_alpha = false;
-  if (png_get_valid(png, info, PNG_INFO_tRNS)) {
-    png_set_tRNS_to_alpha(png);
-    has_alpha = true;
-  }
-  int colour_type = png_get_color_type(png, info);
-  if (colour_type & PNG_COLOR_MASK_ALPHA) has_alpha = true;
-  if (colour_type == PNG_COLOR_TYPE_PALETTE) {
-    png_set_palette_to_rgb(png);
-  } else if ((colour_type & PNG_COLOR_MASK_COLOR) == 0) {
-    if (bit_depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    png_set_gray_to_rgb(png);
-  }
-  if (bit_depth == 16) png_set_strip_16(png);
-  // Three bytes a pixel, or four with alpha, as libpng delivers the rows,
-  // so that nothing passes over them again.
-  const int pixel_bytes = has_alpha ? Image::kRgbAlphaBytes : Image::kRgbBytes;
+  const int passes = png_set_interlace_handling(png);
+  const int pixel_bytes = AskForRgb(png, info);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * pixel_bytes) {
     *reason = "unexpected pixel layout";
     return Status::kLoadFailed;
   }
-
   if (!image->Allocate(static_cast<int>(width), static_cast<int>(height),
                        pixel_bytes)) {
     *reason = kNoMemory;
     return Status::kLoadFailed;
   }
   state->headerDone = true;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (png_uint_32 y = 0; y < height; ++y) {
-      png_read_row(png, image->MutableRow(static_cast<int>(y)), nullptr);
-    }
-  }
+  ReadRows(png, passes, image);
   // The rest of the file: the image data's own checksum and the chunks up
   // to the end. A file cut or broken there has every pixel, but is damaged
   // all the same and reported so.

@@ -162,25 +162,25 @@ TEST(DecodePng, TransparencyChunkChangesNoColour) {
   palette.paletteAlpha = {0, 128, 255};
   layouts.push_back(palette);
   PngLayout grey1 = Layout(0, 1, 2, {0, 1});
-  grey1.hasTrnsColour = true;
-  grey1.trnsGrey = 0;
+  grey1.hasKey = true;
+  grey1.keyRed = 0;
   layouts.push_back(grey1);
   PngLayout grey2 = Layout(0, 2, 2, {2, 1});
-  grey2.hasTrnsColour = true;
-  grey2.trnsGrey = 2;
+  grey2.hasKey = true;
+  grey2.keyRed = 2;
   layouts.push_back(grey2);
   PngLayout grey16 = Layout(0, 16, 2, {0xAB12, 0x0100});
-  grey16.hasTrnsColour = true;
-  grey16.trnsGrey = 0xAB12;
+  grey16.hasKey = true;
+  grey16.keyRed = 0xAB12;
   layouts.push_back(grey16);
   PngLayout rgb = Layout(2, 8, 2, {0, 0, 0, 10, 20, 30});
-  rgb.hasTrnsColour = true;  // (0, 0, 0): black stays black
+  rgb.hasKey = true;  // (0, 0, 0): black stays black
   layouts.push_back(rgb);
   PngLayout rgb16 = Layout(2, 16, 2, {0x1234, 0xABCD, 0x00FF, 0, 0, 0});
-  rgb16.hasTrnsColour = true;
-  rgb16.trnsRed = 0x1234;
-  rgb16.trnsGreen = 0xABCD;
-  rgb16.trnsBlue = 0x00FF;
+  rgb16.hasKey = true;
+  rgb16.keyRed = 0x1234;
+  rgb16.keyGreen = 0xABCD;
+  rgb16.keyBlue = 0x00FF;
   layouts.push_back(rgb16);
   for (const PngLayout& layout : layouts) {
     SCOPED_TRACE("colour type " + std::to_string(layout.colourType) +
@@ -222,11 +222,10 @@ TEST(DecodePng, EveryKindInterlacedOrNot) {
         layout.palette = TestPalette(1 << kind.bitDepth);
         if (trns) layout.paletteAlpha = {0, 64};
       } else if (trns) {
-        layout.hasTrnsColour = true;
-        layout.trnsGrey = layout.samples[0];
-        layout.trnsRed = layout.samples[0];
-        layout.trnsGreen = layout.samples[1 % n];
-        layout.trnsBlue = layout.samples[2 % n];
+        layout.hasKey = true;
+        layout.keyRed = layout.samples[0];  // the grey key too
+        layout.keyGreen = layout.samples[1 % n];
+        layout.keyBlue = layout.samples[2 % n];
       }
       SCOPED_TRACE("colour type " + std::to_string(kind.colourType) +
                    ", depth " + std::to_string(kind.bitDepth) +
@@ -252,12 +251,12 @@ TEST(DecodePng, EveryKindInterlacedOrNot) {
         EXPECT_EQ(format.interlaced, interlaced);
         EXPECT_EQ(format.palette, layout.palette);
         EXPECT_EQ(format.paletteAlpha, layout.paletteAlpha);
-        EXPECT_EQ(format.hasKey, layout.hasTrnsColour);
-        if (layout.hasTrnsColour) {
+        EXPECT_EQ(format.hasKey, layout.hasKey);
+        if (layout.hasKey) {
           const bool grey = kind.colourType == 0;
-          EXPECT_EQ(format.keyRed, grey ? layout.trnsGrey : layout.trnsRed);
-          EXPECT_EQ(format.keyGreen, grey ? layout.trnsGrey : layout.trnsGreen);
-          EXPECT_EQ(format.keyBlue, grey ? layout.trnsGrey : layout.trnsBlue);
+          EXPECT_EQ(format.keyRed, layout.keyRed);
+          EXPECT_EQ(format.keyGreen, grey ? layout.keyRed : layout.keyGreen);
+          EXPECT_EQ(format.keyBlue, grey ? layout.keyRed : layout.keyBlue);
         }
       }
     }

@@ -26,6 +26,35 @@ void Note(Status* first_failure, Status status) {
 }
 
 // The run from the parameters to the closed output file; its outcome.
+// The input path and the flags from the parameters into *context; a wrong
+// flag is reported, after which the run waits for Enter, with
+// kWrongParameter.
+Status TakeParameters(const std::vector<std::string>& parameters,
+                      Console& console, RunContext* context) {
+  context->inputPath = parameters[0];
+  RunOptions options;
+  for (size_t i = 1; i < parameters.size(); ++i) {
+    if (ParseFlag(parameters[i], &options) != Status::kOk) {
+      console.Line("Wrong parameter: " + parameters[i]);
+      console.WaitForEnter();
+      return Status::kWrongParameter;
+    }
+  }
+  context->options = options;
+  return Status::kOk;
+}
+
+// The output's two header lines: the program's prefix with the set name,
+// and when it was made.
+void WriteHeader(const Program& program, const RunContext& context,
+                 const World& world) {
+  context.output->WriteLine(program.headerPrefix + context.setName);
+  // Two readings of the clock, the date's first.
+  std::string date = DateTimeText("%yyyy/%mm/%dd", world.now(world.context));
+  std::string time = DateTimeText("%hh:%ii:%ss", world.now(world.context));
+  context.output->WriteLine(";auto created " + date + " " + time);
+}
+
 Status Run(const Program& program, const std::vector<std::string>& parameters,
            Console& console, DropFront drop_front, const World& world) {
   RunContext context;
@@ -34,16 +63,8 @@ Status Run(const Program& program, const std::vector<std::string>& parameters,
                                 &context.options);
     if (dropped != Status::kOk) return dropped;
   } else {
-    context.inputPath = parameters[0];
-    RunOptions options;
-    for (size_t i = 1; i < parameters.size(); ++i) {
-      if (ParseFlag(parameters[i], &options) != Status::kOk) {
-        console.Line("Wrong parameter: " + parameters[i]);
-        console.WaitForEnter();
-        return Status::kWrongParameter;
-      }
-    }
-    context.options = options;
+    const Status taken = TakeParameters(parameters, console, &context);
+    if (taken != Status::kOk) return taken;
   }
 
   Status first_failure = Status::kOk;
@@ -70,11 +91,7 @@ Status Run(const Program& program, const std::vector<std::string>& parameters,
   }
   context.output = &output;
   context.console = &console;
-  output.WriteLine(program.headerPrefix + context.setName);
-  // Two readings of the clock, the date's first.
-  std::string date = DateTimeText("%yyyy/%mm/%dd", world.now(world.context));
-  std::string time = DateTimeText("%hh:%ii:%ss", world.now(world.context));
-  output.WriteLine(";auto created " + date + " " + time);
+  WriteHeader(program, context, world);
 
   Status converted = program.convert(context);
   if (output.Close() == Status::kWriteFailed) {

@@ -1,8 +1,40 @@
-#include "common/platform.h"
+// The windows in a module loaded from beside the program, on systems with
+// a dynamic loader.
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include "common/window_link.h"
 
 namespace common {
 namespace {
+
+// The running program's own file, with symbolic links resolved. False when
+// the system cannot tell.
+bool OwnExecutablePath(std::string* path) {
+  std::string buffer(4096, '\0');
+  ssize_t n = readlink("/proc/self/exe", &buffer[0], buffer.size());
+  if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return false;
+  buffer.resize(static_cast<size_t>(n));
+  *path = buffer;
+  return true;
+}
+
+// Loads the shared module at path, with every library it needs, and returns
+// the address of its symbol name. nullptr, with *error saying why in the
+// dynamic loader's words, when the module, a library or the symbol cannot
+// be found or loaded. The module stays loaded until the process ends.
+void* LoadModuleSymbol(const std::string& path, const char* name,
+                       std::string* error) {
+  // Every symbol resolved now, so that a missing one fails here and not
+  // in the middle of the window's work.
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* symbol = module == nullptr ? nullptr : dlsym(module, name);
+  if (symbol == nullptr) {
+    const char* why = dlerror();
+    *error = why != nullptr ? why : "cannot load " + path;
+  }
+  return symbol;
+}
 
 // The module lies at module_path under the folder above the program's own:
 // /usr/bin/cellhew finds /usr/lib/..., build/tiles/cellhew build/lib/....

@@ -110,15 +110,21 @@ inline PixelClass ClassOf(Colour c) {
   }
 }
 
-// What a column right of the image's last one holds. A trimmed width is a
-// multiple of 8 and can pass the right edge of a sheet whose width is not;
-// those columns read as empty and are never asked of the image.
-constexpr Colour kBeyondRightEdge = 0x0000FF;
+// A colour of each class: black, white and the strong red of the empty
+// pixels.
+constexpr Colour kDarkColour = 0x000000;
+constexpr Colour kLightColour = 0xFFFFFF;
+constexpr Colour kEmptyColour = 0x0000FF;
+
+// What a column right of the image's last one holds: kEmptyColour. A
+// trimmed width is a multiple of 8 and can pass the right edge of a sheet
+// whose width is not; those columns read as empty and are never asked of
+// the image.
 
 // The pixel at (x, y) for the trims and the encoder: callers keep
 // 0 <= x and 0 <= y < height; x may pass the right edge.
 inline Colour SheetPixel(const common::Image& image, int x, int y) {
-  return x < image.width() ? image.PixelColour(x, y) : kBeyondRightEdge;
+  return x < image.width() ? image.PixelColour(x, y) : kEmptyColour;
 }
 
 }  // namespace sprites

@@ -78,12 +78,12 @@ std::string EncodePng(const PngLayout& layout) {
                                 layout.paletteAlpha.end());
     png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()),
                  nullptr);
-  } else if (layout.hasTrnsColour) {
+  } else if (layout.hasKey) {
     png_color_16 colour{};
-    colour.red = layout.trnsRed;
-    colour.green = layout.trnsGreen;
-    colour.blue = layout.trnsBlue;
-    colour.gray = layout.trnsGrey;
+    colour.red = layout.keyRed;
+    colour.green = layout.keyGreen;
+    colour.blue = layout.keyBlue;
+    colour.gray = layout.keyRed;
     png_set_tRNS(png, info, nullptr, 0, &colour);
   }
   png_write_info(png, info);

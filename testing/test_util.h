@@ -10,25 +10,21 @@
 
 #include "common/colour.h"
 #include "common/image.h"
+#include "common/png_format.h"
 
 namespace testing_util {
 
 using common::Colour;
 using common::ColourFrom;
 
-// A PNG to write. samples holds width x height x channels values, row by
-// row, each in 0 .. 2^bit_depth - 1 (palette indexes for palette images).
-struct PngLayout {
+// A PNG to write, in the format (a grey key in keyRed). samples holds
+// width x height x channels values, row by row, each in 0 .. 2^bit_depth - 1
+// (palette indexes for palette images). Written by an encoder of the tests'
+// own, a check on ours.
+struct PngLayout : common::PngFormat {
   int width = 0;
   int height = 0;
-  int colourType = 2;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4, 6
-  int bitDepth = 8;
-  bool interlaced = false;
   std::vector<uint16_t> samples;
-  std::vector<Colour> palette;        // palette images
-  std::vector<uint8_t> paletteAlpha;  // tRNS of a palette image
-  bool hasTrnsColour = false;         // tRNS of a grey or RGB image
-  uint16_t trnsRed = 0, trnsGreen = 0, trnsBlue = 0, trnsGrey = 0;
 };
 
 // The PNG file's bytes.

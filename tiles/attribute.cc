@@ -45,7 +45,7 @@ AttributeFields DecodeAttribute(uint8_t attribute) {
 }
 
 Colour ScreenColour(uint8_t bits, bool bright) {
-  const int level = bright ? 0xFF : 0xD7;
+  const int level = bright ? kBrightLevel : kPlainLevel;
   return common::ColourFrom((bits & kRedBit) != 0 ? level : 0,
                             (bits & kGreenBit) != 0 ? level : 0,
                             (bits & kBlueBit) != 0 ? level : 0);

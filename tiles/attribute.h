@@ -46,9 +46,14 @@ struct AttributeFields {
 };
 AttributeFields DecodeAttribute(uint8_t attribute);
 
+// The screen's two levels of a lit component: in a plain cell and in a
+// bright one.
+constexpr int kPlainLevel = 0xD7;
+constexpr int kBrightLevel = 0xFF;
+
 // The colour the screen shows for a colour field's bits (ColourBits) in a
-// cell of the given brightness: each lit component at 0xFF when the cell is
-// bright, at 0xD7 when it is plain.
+// cell of the given brightness: each lit component at kBrightLevel when the
+// cell is bright, at kPlainLevel when it is plain.
 Colour ScreenColour(uint8_t bits, bool bright);
 Colour ScreenColour(const ColourField& field, bool bright);
 

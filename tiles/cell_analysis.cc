@@ -32,6 +32,18 @@ void ReadCellPixels(const common::Image& image, int cx, int cy,
   }
 }
 
+void ReadCellAlphas(const common::Image& image, int cx, int cy,
+                    CellAlphas* alphas) {
+  constexpr int kPixelBytes = common::Image::kRgbAlphaBytes;
+  for (int r = 0; r < kCellSide; ++r) {
+    const uint8_t* p = image.Row(cy * kCellSide + r) +
+                       static_cast<size_t>(cx) * kCellSide * kPixelBytes;
+    for (int c = 0; c < kCellSide; ++c) {
+      (*alphas)[r * kCellSide + c] = p[c * kPixelBytes + common::Image::kAlpha];
+    }
+  }
+}
+
 bool AnalyseCell(const CellPixels& pixels, ColourTally* colours,
                  ColourPair* pair) {
   // Nearly every cell of a sheet keeps to two colours, so they are counted

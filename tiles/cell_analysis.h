@@ -3,6 +3,8 @@
 #ifndef TILES_CELL_ANALYSIS_H_
 #define TILES_CELL_ANALYSIS_H_
 
+#include <cstdint>
+
 #include "common/colour.h"
 #include "common/image.h"
 #include "tiles/colour_tally.h"
@@ -14,13 +16,17 @@ using common::Colour;
 constexpr int kCellSide = 8;
 constexpr int kCellPixels = kCellSide * kCellSide;
 
+// A tile is kTileCells x kTileCells cells, kTileSide pixels a side.
+constexpr int kTileCells = 2;
+constexpr int kTileSide = kTileCells * kCellSide;
+
 // The whole cells of a sheet (the remainder of its width and height is never
-// read) and the whole 16 x 16 tiles of 2 x 2 cells, the only ones written.
+// read) and the whole tiles, the only ones written.
 struct CellGrid {
   int cellsAcross;
   int cellsDown;
-  int tilesAcross() const { return cellsAcross / 2; }
-  int tilesDown() const { return cellsDown / 2; }
+  int tilesAcross() const { return cellsAcross / kTileCells; }
+  int tilesDown() const { return cellsDown / kTileCells; }
 };
 
 inline CellGrid CellGridOf(const common::Image& image) {
@@ -33,6 +39,14 @@ using CellPixels = Colour[kCellPixels];
 // Copies the pixels of cell (cx, cy), which must lie inside the image.
 void ReadCellPixels(const common::Image& image, int cx, int cy,
                     CellPixels* pixels);
+
+// The cell's alphas, in the order of its pixels.
+using CellAlphas = uint8_t[kCellPixels];
+
+// Copies the alphas of cell (cx, cy) of an image with alpha, which the cell
+// must lie inside.
+void ReadCellAlphas(const common::Image& image, int cx, int cy,
+                    CellAlphas* alphas);
 
 struct ColourPair {
   Colour first;

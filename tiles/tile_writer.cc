@@ -23,9 +23,9 @@ void WriteTiles(const CellTables& tables, int tiles_across, int tiles_down,
                 common::OutputFile* output) {
   DataLine line(kMostBytesPerLine);
   for (int ty = 0; ty < tiles_down; ++ty) {
-    int top = 16 * ty;
+    int top = kTileSide * ty;
     for (int tx = 0; tx < tiles_across; ++tx) {
-      int left = 2 * tx;
+      int left = kTileCells * tx;
       line.Start();
       for (int r = 0; r < 8; ++r) AddRowPair(tables, left, top + r, &line);
       output->WriteLine(line.Text());
@@ -35,7 +35,7 @@ void WriteTiles(const CellTables& tables, int tiles_across, int tiles_down,
       output->WriteLine(line.Text());
 
       line.Start();
-      int cy = 2 * ty;
+      int cy = kTileCells * ty;
       line.Add(tables.Attribute(left, cy + 1));
       line.Add(tables.Attribute(left + 1, cy + 1));
       line.Add(tables.Attribute(left, cy));

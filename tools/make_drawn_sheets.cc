@@ -100,8 +100,9 @@ int main(int argc, char** argv) {
         } else {
           const check_test::CellRepair file = check_test::BestInFile(cell);
           const check_test::CellRepair shown = check_test::BestOnScreen(cell);
-          for (auto [tally, repair] : {std::make_pair(&by_file, &file),
-                                       std::make_pair(&by_screen, &shown)}) {
+          const std::pair<Tally*, const check_test::CellRepair*> kinds[] = {
+              {&by_file, &file}, {&by_screen, &shown}};
+          for (const auto& [tally, repair] : kinds) {
             ++tally->cells;
             tally->screen += repair->screen;
             tally->collapsed += check_test::Collapsed(cell, repair->to);

@@ -90,8 +90,9 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam,
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-int Show(const DropWindowRequest& request) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
+// Registers the window class and creates the window, centred, with the
+// caption; nullptr, after the request's cannotShow, when either fails.
+HWND CreateDropWindow(HINSTANCE instance, const DropWindowRequest& request) {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = WindowProcedure;
@@ -103,7 +104,7 @@ int Show(const DropWindowRequest& request) {
     std::string reason = "cannot register the window class (error " +
                          std::to_string(GetLastError()) + ")";
     request.cannotShow(request.caller, reason.c_str());
-    return kDropWindowFailed;
+    return nullptr;
   }
 
   // Title bar with the system menu and close button; no sizing border.
@@ -123,8 +124,32 @@ int Show(const DropWindowRequest& request) {
     std::string reason = "cannot create the window (error " +
                          std::to_string(GetLastError()) + ")";
     request.cannotShow(request.caller, reason.c_str());
-    return kDropWindowFailed;
   }
+  return window;
+}
+
+// The request's tick boxes, as buttons of the window in its font.
+std::vector<HWND> AddBoxes(HINSTANCE instance, HWND window, HFONT font,
+                           const DropWindowRequest& request) {
+  std::vector<HWND> boxes;
+  for (size_t i = 0; i < request.boxCount; ++i) {
+    const DropWindowBox& box = request.boxes[i];
+    HWND button = CreateWindowExW(
+        0, L"BUTTON", Wide(box.label).c_str(),
+        WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, box.x, box.y, box.width,
+        box.height, window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstBoxId + i)),
+        instance, nullptr);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    boxes.push_back(button);
+  }
+  return boxes;
+}
+
+int Show(const DropWindowRequest& request) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HWND window = CreateDropWindow(instance, request);
+  if (window == nullptr) return kDropWindowFailed;
 
   Shown shown;
   shown.request = &request;
@@ -135,20 +160,8 @@ int Show(const DropWindowRequest& request) {
   shown.areaBrush = CreateSolidBrush(
       RGB(kAreaColour.red, kAreaColour.green, kAreaColour.blue));
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&shown));
-
-  std::vector<HWND> boxes;
-  for (size_t i = 0; i < request.boxCount; ++i) {
-    const DropWindowBox& box = request.boxes[i];
-    HWND button = CreateWindowExW(
-        0, L"BUTTON", Wide(box.label).c_str(),
-        WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, box.x, box.y, box.width,
-        box.height, window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstBoxId + i)),
-        instance, nullptr);
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(shown.font),
-                 FALSE);
-    boxes.push_back(button);
-  }
+  const std::vector<HWND> boxes =
+      AddBoxes(instance, window, shown.font, request);
   DragAcceptFiles(window, TRUE);
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);

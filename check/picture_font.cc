@@ -1,4 +1,4 @@
-#include "check/font.h"
+#include "check/picture_font.h"
 
 namespace check {
 

@@ -1,7 +1,7 @@
 // A 5 x 7 bitmap font of capital letters, digits and a few signs, for the
 // picture's legend.
-#ifndef CHECK_FONT_H_
-#define CHECK_FONT_H_
+#ifndef CHECK_PICTURE_FONT_H_
+#define CHECK_PICTURE_FONT_H_
 
 #include <cstdint>
 
@@ -21,4 +21,4 @@ const Glyph& GlyphOf(char c);
 
 }  // namespace check
 
-#endif  // CHECK_FONT_H_
+#endif  // CHECK_PICTURE_FONT_H_

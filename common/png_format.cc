@@ -1,11 +1,9 @@
-#include "check/sheet_format.h"
+#include "common/png_format.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace check {
-
-using common::Image;
+namespace common {
 
 int GreyStep(int depth) { return 255 / ((1 << depth) - 1); }
 
@@ -95,8 +93,8 @@ bool PaletteFormat(const Image& image, bool keep_transparency,
 bool GreyFormat(const Image& image, const PngFormat& sheet, PngFormat* format) {
   int depth = std::min(sheet.bitDepth, 8);
   const bool grey = EveryPixel(image, [&depth](Colour colour, uint8_t) {
-    const int v = common::RedOf(colour);
-    if (common::GreenOf(colour) != v || common::BlueOf(colour) != v) {
+    const int v = RedOf(colour);
+    if (GreenOf(colour) != v || BlueOf(colour) != v) {
       return false;
     }
     depth = std::max(depth, GreyDepth(v));
@@ -110,7 +108,7 @@ bool GreyFormat(const Image& image, const PngFormat& sheet, PngFormat* format) {
     format->bitDepth = 8;
   } else if (sheet.hasKey) {
     const int key = KeyEightBits(sheet, sheet.keyRed);
-    if (KeyHolds(image, common::ColourFrom(key, key, key))) {
+    if (KeyHolds(image, ColourFrom(key, key, key))) {
       format->hasKey = true;
       format->keyRed = format->keyGreen = format->keyBlue =
           static_cast<uint16_t>(key / GreyStep(depth));
@@ -185,8 +183,8 @@ void PaletteIndex::Remember(uint32_t key, int index) {
   ++used_;
 }
 
-PngFormat RepairedFormat(const Image& repaired, const PngFormat& sheet,
-                         bool keep_transparency) {
+PngFormat FormatToStore(const Image& image, const PngFormat& sheet,
+                        bool keep_transparency) {
   PngFormat format;
   format.interlaced = sheet.interlaced;
   if (sheet.colourType == PngFormat::kPalette) {
@@ -194,31 +192,31 @@ PngFormat RepairedFormat(const Image& repaired, const PngFormat& sheet,
     format.bitDepth = sheet.bitDepth;
     format.palette = sheet.palette;
     format.paletteAlpha = sheet.paletteAlpha;
-    if (PaletteFormat(repaired, keep_transparency, &format)) return format;
+    if (PaletteFormat(image, keep_transparency, &format)) return format;
     format = PngFormat();
     format.interlaced = sheet.interlaced;
   }
   const bool grey_sheet = sheet.colourType == PngFormat::kGrey ||
                           sheet.colourType == PngFormat::kGreyAlpha;
-  if (grey_sheet && GreyFormat(repaired, sheet, &format)) return format;
+  if (grey_sheet && GreyFormat(image, sheet, &format)) return format;
   // RGB, 8 bits a sample, with the sheet's alpha.
   format.bitDepth = 8;
   format.colourType = PngFormat::kRgb;
-  if (repaired.bytesPerPixel() != Image::kRgbAlphaBytes) return format;
+  if (image.bytesPerPixel() != Image::kRgbAlphaBytes) return format;
   format.colourType = PngFormat::kRgbAlpha;
   if (sheet.hasKey) {
-    const Colour key = common::ColourFrom(KeyEightBits(sheet, sheet.keyRed),
-                                          KeyEightBits(sheet, sheet.keyGreen),
-                                          KeyEightBits(sheet, sheet.keyBlue));
-    if (KeyHolds(repaired, key)) {
+    const Colour key = ColourFrom(KeyEightBits(sheet, sheet.keyRed),
+                                  KeyEightBits(sheet, sheet.keyGreen),
+                                  KeyEightBits(sheet, sheet.keyBlue));
+    if (KeyHolds(image, key)) {
       format.colourType = PngFormat::kRgb;
       format.hasKey = true;
-      format.keyRed = static_cast<uint16_t>(common::RedOf(key));
-      format.keyGreen = static_cast<uint16_t>(common::GreenOf(key));
-      format.keyBlue = static_cast<uint16_t>(common::BlueOf(key));
+      format.keyRed = static_cast<uint16_t>(RedOf(key));
+      format.keyGreen = static_cast<uint16_t>(GreenOf(key));
+      format.keyBlue = static_cast<uint16_t>(BlueOf(key));
     }
   }
   return format;
 }
 
-}  // namespace check
+}  // namespace common

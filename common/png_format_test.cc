@@ -1,22 +1,22 @@
-// The repaired sheet's format and its PNG: the sheet's own kind of PNG
-// wherever the repaired colours allow, and every colour read back as it was
-// stored.
-#include "check/sheet_format.h"
+// The format to store a changed image in and its PNG: the file's own kind
+// of PNG wherever the changed colours allow, and every colour read back as it
+// was stored.
+#include "common/png_format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "check/png_writer.h"
+#include "common/png_decoder.h"
+#include "common/png_encoder.h"
 #include "testing/test_util.h"
 
-namespace check {
+namespace common {
 namespace {
 
 using common::ColourFrom;
 using common::Image;
-using testing_util::EncodePng;
 using testing_util::PngLayout;
 
 common::Status Decode(const std::string& png, Image* image, PngFormat* format) {
@@ -142,8 +142,8 @@ std::vector<Case> Cases() {
                    true,
                    false});
   PngLayout keyed = Sheet(0, 1, {0, 1, 1, 0, 1, 1, 1, 1});
-  keyed.hasTrnsColour = true;
-  keyed.trnsGrey = 0;
+  keyed.hasKey = true;
+  keyed.keyRed = 0;
   cases.push_back({"grey of 1 bit with a key",
                    keyed,
                    {{1, 0x000000}},
@@ -179,10 +179,10 @@ std::vector<Case> Cases() {
   cases.push_back(
       {"RGB of 16 bits", rgb, {{0, kRed}}, 2, 8, false, true, false});
   PngLayout rgb_keyed = rgb;
-  rgb_keyed.hasTrnsColour = true;
-  rgb_keyed.trnsRed = 0x3055;  // 0x102030: red 0x30, green 0x20, blue 0x10
-  rgb_keyed.trnsGreen = 0x2055;
-  rgb_keyed.trnsBlue = 0x1055;
+  rgb_keyed.hasKey = true;
+  rgb_keyed.keyRed = 0x3055;  // 0x102030: red 0x30, green 0x20, blue 0x10
+  rgb_keyed.keyGreen = 0x2055;
+  rgb_keyed.keyBlue = 0x1055;
   cases.push_back({"RGB with a key that still holds",
                    rgb_keyed,
                    {{0, kRed}},
@@ -230,19 +230,19 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-TEST(RepairedFormat, TheSheetsOwnWhereTheColoursAllow) {
+TEST(FormatToStore, TheSheetsOwnWhereTheColoursAllow) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     Image image;
     PngFormat sheet;
-    ASSERT_EQ(Decode(EncodePng(c.sheet), &image, &sheet), common::Status::kOk);
+    ASSERT_EQ(Decode(testing_util::EncodePng(c.sheet), &image, &sheet),
+              common::Status::kOk);
     Image repaired;
     ASSERT_TRUE(repaired.CopyFrom(image));
     for (const auto& [pixel, colour] : c.changes) {
       repaired.SetPixelColour(pixel % 4, pixel / 4, colour);
     }
-    const PngFormat format =
-        RepairedFormat(repaired, sheet, c.keepTransparency);
+    const PngFormat format = FormatToStore(repaired, sheet, c.keepTransparency);
     EXPECT_EQ(format.colourType, c.colourType);
     EXPECT_EQ(format.bitDepth, c.bitDepth);
     EXPECT_EQ(format.interlaced, c.sheet.interlaced);
@@ -253,7 +253,7 @@ TEST(RepairedFormat, TheSheetsOwnWhereTheColoursAllow) {
     }
 
     std::string png;
-    ASSERT_TRUE(EncodeSheetPng(repaired, format, c.keepTransparency, &png));
+    ASSERT_TRUE(common::EncodePng(repaired, format, c.keepTransparency, &png));
     Image read;
     PngFormat written;
     ASSERT_EQ(Decode(png, &read, &written), common::Status::kOk);
@@ -310,4 +310,4 @@ TEST(PaletteIndex, TheEntryOfTheColourNearestInAlpha) {
 }
 
 }  // namespace
-}  // namespace check
+}  // namespace common

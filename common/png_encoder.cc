@@ -1,16 +1,12 @@
-#include "check/png_writer.h"
+#include "common/png_encoder.h"
 
 #include <png.h>
 #include <zlib.h>
 
+#include <cstddef>
 #include <vector>
 
-#include "check/sheet_format.h"
-
-namespace check {
-
-using common::Image;
-using common::PngFormat;
+namespace common {
 
 namespace {
 
@@ -117,11 +113,12 @@ class SampleRows {
 // called.
 struct Chunks {
   explicit Chunks(const PngFormat& format)
-      : alpha(format.paletteAlpha.begin(), format.paletteAlpha.end()) {
-    for (common::Colour c : format.palette) {
-      palette.push_back({static_cast<png_byte>(common::RedOf(c)),
-                         static_cast<png_byte>(common::GreenOf(c)),
-                         static_cast<png_byte>(common::BlueOf(c))});
+      : alpha(format.paletteAlpha.begin(), format.paletteAlpha.end()),
+        hasKey(format.hasKey) {
+    for (Colour c : format.palette) {
+      palette.push_back({static_cast<png_byte>(RedOf(c)),
+                         static_cast<png_byte>(GreenOf(c)),
+                         static_cast<png_byte>(BlueOf(c))});
     }
     key.red = format.keyRed;
     key.green = format.keyGreen;
@@ -129,19 +126,35 @@ struct Chunks {
     key.gray = format.keyRed;
   }
 
+  // Hands the chunks to libpng, which copies them.
+  void Set(png_structp write, png_infop info) {
+    if (!palette.empty()) {
+      png_set_PLTE(write, info, palette.data(),
+                   static_cast<int>(palette.size()));
+    }
+    if (!alpha.empty()) {
+      png_set_tRNS(write, info, alpha.data(), static_cast<int>(alpha.size()),
+                   nullptr);
+    } else if (hasKey) {
+      png_set_tRNS(write, info, nullptr, 0, &key);
+    }
+  }
+
   std::vector<png_color> palette;
   std::vector<png_byte> alpha;
+  bool hasKey;
   png_color_16 key{};
 };
 
 }  // namespace
 
-bool EncodeCanvasPng(const Canvas& canvas, std::string* png) {
-  return WritePng(png, [&canvas](png_structp write, png_infop info) {
-    png_set_IHDR(write, info, static_cast<png_uint_32>(canvas.width()),
-                 static_cast<png_uint_32>(canvas.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+bool EncodeRgbPng(const uint8_t* pixels, int width, int height,
+                  std::string* png) {
+  return WritePng(png, [&](png_structp write, png_infop info) {
+    png_set_IHDR(write, info, static_cast<png_uint_32>(width),
+                 static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     // Flat areas and straight lines: the sub filter and the quickest level
     // pack them well. The picture of a 4096 x 4096 sheet of random cells
     // takes about half a second to draw and write, 9 MiB; level 3 takes
@@ -149,14 +162,16 @@ bool EncodeCanvasPng(const Canvas& canvas, std::string* png) {
     png_set_filter(write, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_compression_level(write, 1);
     png_write_info(write, info);
-    for (int y = 0; y < canvas.height(); ++y) {
-      png_write_row(write, const_cast<png_bytep>(canvas.Row(y)));
+    const size_t row_bytes = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y) {
+      png_write_row(write, const_cast<png_bytep>(
+                               pixels + static_cast<size_t>(y) * row_bytes));
     }
   });
 }
 
-bool EncodeSheetPng(const Image& image, const PngFormat& format,
-                    bool keep_transparency, std::string* png) {
+bool EncodePng(const Image& image, const PngFormat& format,
+               bool keep_transparency, std::string* png) {
   SampleRows rows(image, format, keep_transparency);
   Chunks chunks(format);
   return WritePng(png, [&](png_structp write, png_infop info) {
@@ -165,16 +180,7 @@ bool EncodeSheetPng(const Image& image, const PngFormat& format,
                  format.colourType,
                  format.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!chunks.palette.empty()) {
-      png_set_PLTE(write, info, chunks.palette.data(),
-                   static_cast<int>(chunks.palette.size()));
-    }
-    if (!chunks.alpha.empty()) {
-      png_set_tRNS(write, info, chunks.alpha.data(),
-                   static_cast<int>(chunks.alpha.size()), nullptr);
-    } else if (format.hasKey) {
-      png_set_tRNS(write, info, nullptr, 0, &chunks.key);
-    }
+    chunks.Set(write, info);
     // Run-length matching over rows filtered against the pixel to the left
     // or above, whichever packs a row better: drawn sheets are runs of
     // equal pixels and rows like the one above. On a 4096 x 4096 sheet this
@@ -198,4 +204,4 @@ bool EncodeSheetPng(const Image& image, const PngFormat& format,
   });
 }
 
-}  // namespace check
+}  // namespace common

@@ -1,10 +1,11 @@
 // An RGB picture being drawn: rectangles, frames, hatching and text. Every
 // drawing call clips to the canvas.
-#ifndef CHECK_CANVAS_H_
-#define CHECK_CANVAS_H_
+#ifndef CHECK_PICTURE_CANVAS_H_
+#define CHECK_PICTURE_CANVAS_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,4 +62,4 @@ class Canvas {
 
 }  // namespace check
 
-#endif  // CHECK_CANVAS_H_
+#endif  // CHECK_PICTURE_CANVAS_H_

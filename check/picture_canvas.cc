@@ -1,8 +1,8 @@
-#include "check/canvas.h"
+#include "check/picture_canvas.h"
 
 #include <algorithm>
 
-#include "check/font.h"
+#include "check/picture_font.h"
 
 namespace check {
 
