@@ -120,8 +120,10 @@ bool LiveWatch::Check(int read_error, const std::string& bytes,
   out_ << (request_.verbose ? view_.report : LastLine(view_.report) + "\n");
   status_ = "checked";
   if (convert_ && view_.errors == 0) status_ = Convert();
-  out_.flush();
+  // The summary line leaves once the window holds the new picture, so one
+  // who waits for the line can look at the window.
   Show();
+  out_.flush();
   return true;
 }
 
