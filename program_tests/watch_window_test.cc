@@ -47,6 +47,8 @@ TEST_F(WatchWindowTest, TheConvertBoxWritesTheConvertersOutput) {
   CheckTheConvertBoxWritesTheConvertersOutput();
 }
 
+TEST_F(WatchWindowTest, TheTitleNamesAnySheet) { CheckTheTitleNamesAnySheet(); }
+
 // Without a display: the summary of every save on the console until Ctrl+C,
 // which ends the watch with 0; a save that cannot be loaded is reported
 // once it has stayed so.
@@ -72,6 +74,28 @@ TEST(WatchWithoutDisplay, ReportsEverySaveUntilInterrupted) {
   program.Signal(SIGINT);
   EXPECT_EQ(program.Wait(), 0);
   EXPECT_EQ(program.out(), summary + not_loaded + summary);
+}
+
+// A sheet whose folder is not there, or is a file, cannot be watched: the
+// program says so and ends with 1 before any window opens.
+TEST(WatchWithoutDisplay, AMissingFolderCannotBeWatched) {
+  testing_util::TempDir dir;
+  testing_util::WriteFile(dir.File("file"), "");
+  const struct {
+    std::string sheet;
+    std::string reason;
+  } cases[] = {
+      {dir.File("missing/ball.tiles.png"), "no such file or directory"},
+      {dir.File("file/ball.tiles.png"), "not a directory"},
+  };
+  for (const auto& c : cases) {
+    const testing_util::ProcessResult run = testing_util::RunProcess(
+        SheetcheckPath(), {"tiles", c.sheet, "--watch"});
+    EXPECT_EQ(run.exitStatus, 1) << c.sheet;
+    EXPECT_EQ(run.out, "") << c.sheet;
+    EXPECT_EQ(run.err,
+              "Sheet cannot be watched: " + c.sheet + " (" + c.reason + ")\n");
+  }
 }
 
 }  // namespace

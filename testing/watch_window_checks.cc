@@ -223,4 +223,15 @@ void WatchWindowFixture::CheckTheConvertBoxWritesTheConvertersOutput() {
             LinesWithoutDate(ConvertedByCellhew(sheet_)));
 }
 
+void WatchWindowFixture::CheckTheTitleNamesAnySheet() {
+  const std::string name = "Übung – Held.tiles.png";
+  sheet_ = dir_.File(name);
+  WriteFile(sheet_, bad_);
+  Open({}, name + ": 1 error, 0 warnings");
+  Save(clean_);
+  EXPECT_TRUE(Titled(name + ": 0 errors, 0 warnings"));
+  EXPECT_TRUE(program_->WaitForOutput(name + ": 0 errors, 0 warnings"))
+      << program_->out();
+}
+
 }  // namespace testing_util

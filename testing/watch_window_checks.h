@@ -38,6 +38,9 @@ class WatchWindowFixture : public ::testing::Test {
   void CheckPointingAtTheFrameShowsItsLine();
   void CheckTheKeyRWritesTheRepairedSheet();
   void CheckTheConvertBoxWritesTheConvertersOutput();
+  // A sheet named in letters beyond ASCII, with a space, gets its own name
+  // in the title.
+  void CheckTheTitleNamesAnySheet();
 
  private:
   // Starts the program on the sheet and waits for its window, titled so.

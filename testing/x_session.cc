@@ -99,6 +99,11 @@ std::string XSession::TextProperty(Window window, const char* name) {
   return text;
 }
 
+std::string XSession::Caption(Window window) {
+  const std::string name = TextProperty(window, "_NET_WM_NAME");
+  return name.empty() ? TextProperty(window, "WM_NAME") : name;
+}
+
 std::vector<unsigned long> XSession::CardinalsProperty(Window window,
                                                        const char* name) {
   Atom type;
@@ -128,7 +133,7 @@ Window XSession::WaitForWindow(const std::string& caption, int timeout_ms) {
     }
     for (unsigned int i = 0; i < count && found == 0; ++i) {
       XWindowAttributes attributes;
-      if (TextProperty(children[i], "WM_NAME") == caption &&
+      if (Caption(children[i]) == caption &&
           XGetWindowAttributes(display_, children[i], &attributes) &&
           attributes.map_state == IsViewable) {
         found = children[i];
@@ -148,7 +153,7 @@ bool XSession::WaitForNoWindow(const std::string& caption, int timeout_ms) {
     if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent,
                    &children, &count)) {
       for (unsigned int i = 0; i < count; ++i) {
-        if (TextProperty(children[i], "WM_NAME") == caption) any = true;
+        if (Caption(children[i]) == caption) any = true;
       }
     }
     if (children != nullptr) XFree(children);

@@ -38,13 +38,16 @@ class XSession {
   int screen_width() const;
   int screen_height() const;
 
-  // The top-level window whose WM_NAME is caption, once it is mapped; 0
+  // The top-level window whose Caption is caption, once it is mapped; 0
   // when none shows within timeout_ms.
   Window WaitForWindow(const std::string& caption, int timeout_ms = 30000);
   // True once no window of that caption is left.
   bool WaitForNoWindow(const std::string& caption, int timeout_ms = 30000);
 
   std::string TextProperty(Window window, const char* name);
+  // The window's title as UTF-8: _NET_WM_NAME, or WM_NAME where that is
+  // missing (WM_NAME holds Latin-1 or compound text for other letters).
+  std::string Caption(Window window);
   std::vector<unsigned long> CardinalsProperty(Window window, const char* name);
   // The window's inner top-left corner in root coordinates.
   void RootPosition(Window window, int* x, int* y);

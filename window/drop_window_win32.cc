@@ -121,8 +121,9 @@ HWND CreateDropWindow(HINSTANCE instance, const DropWindowRequest& request) {
       CreateWindowExW(ex_style, kClassName, Wide(kCaption).c_str(), style, x, y,
                       width, height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) {
-    std::string reason = "cannot create the window (error " +
-                         std::to_string(GetLastError()) + ")";
+    const DWORD error = GetLastError();
+    std::string reason = "cannot create the window";
+    if (error != 0) reason += " (error " + std::to_string(error) + ")";
     request.cannotShow(request.caller, reason.c_str());
   }
   return window;

@@ -439,8 +439,9 @@ void MakeChildren(Shown* shown, HINSTANCE instance) {
 }
 
 void CannotShow(const PictureWindowRequest& request, const char* what) {
-  std::string reason = std::string("cannot ") + what + " (error " +
-                       std::to_string(GetLastError()) + ")";
+  const DWORD error = GetLastError();
+  std::string reason = std::string("cannot ") + what;
+  if (error != 0) reason += " (error " + std::to_string(error) + ")";
   request.cannotShow(request.caller, reason.c_str());
 }
 
