@@ -3,10 +3,12 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "common/file_watch.h"
@@ -68,8 +70,16 @@ bool ReadNotices(const Watch& watch, int* error) {
 
 int WatchFile(void*, const std::string& path) {
   auto watch = std::make_unique<Watch>();
+  // A sheet that is a symbolic link changes where its target lives, so that
+  // folder is the one watched; a dangling link is watched where it stands.
+  struct stat link;
+  std::unique_ptr<char, decltype(&free)> target(nullptr, &free);
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    target.reset(realpath(path.c_str(), nullptr));
+  }
   std::string folder;
-  SplitWatchedPath(path, false, &folder, &watch->name);
+  SplitWatchedPath(target != nullptr ? target.get() : path, false, &folder,
+                   &watch->name);
   if (watch->name.empty()) return -EISDIR;
   watch->notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch->notices < 0) return -errno;

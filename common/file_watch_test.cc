@@ -136,6 +136,25 @@ TEST_F(SystemWatch, AWakeFromAnotherThreadEndsAWaitAfterTheChange) {
   EXPECT_EQ(Wait(0), kWatchTimedOut);
 }
 
+// A sheet linked from another folder is saved where its target lives.
+TEST(SystemWatchStart, ALinkedSheetIsWatchedWhereItsTargetLives) {
+  const World& world = SystemWorld();
+  TempDir dir;
+  mkdir(dir.File("art").c_str(), 0700);
+  mkdir(dir.File("game").c_str(), 0700);
+  WriteFile(dir.File("art/sheet.png"), "one");
+  ASSERT_EQ(symlink(dir.File("art/sheet.png").c_str(),
+                    dir.File("game/sheet.png").c_str()),
+            0);
+  const int watch = world.watchFile(world.context, dir.File("game/sheet.png"));
+  ASSERT_GE(watch, 0);
+  WriteFile(dir.File("art/sheet.png.tmp"), "two");
+  std::rename(dir.File("art/sheet.png.tmp").c_str(),
+              dir.File("art/sheet.png").c_str());
+  EXPECT_EQ(world.waitForChange(world.context, watch, 5000), kWatchChanged);
+  world.endWatch(world.context, watch);
+}
+
 TEST(SystemWatchStart, AMissingFolderIsRefused) {
   const World& world = SystemWorld();
   TempDir dir;

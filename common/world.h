@@ -71,10 +71,11 @@ struct World {
   // error number that says why not.
   int (*writeStandardOutput)(void* context, const char* data, size_t n);
 
-  // Starts watching the file at path by watching its folder: whatever
-  // creates, rewrites, renames over, deletes or touches a file of that name
-  // there is a change. The file need not exist; its folder must. A watch
-  // number (0 or more), or minus the error number that says why not.
+  // Starts watching the file at path by watching its folder (for a
+  // symbolic link, its target's): whatever creates, rewrites, renames over,
+  // deletes or touches a file of that name there is a change. The file
+  // need not exist; its folder must. A watch number (0 or more), or minus
+  // the error number that says why not.
   int (*watchFile)(void* context, const std::string& path);
 
   // Waits until the watched file changes, wakeWatch is called or timeout_ms
