@@ -1,10 +1,10 @@
 #include "check/drop_mode.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <iterator>
 
 #include "check/command_line.h"
+#include "check/sheet_names.h"
 #include "check/watch_run.h"
 #include "common/platform.h"
 #include "common/run_options.h"
@@ -84,16 +84,6 @@ void OnCannotShow(void* context, const char* reason) {
 }
 
 }  // namespace
-
-bool DroppedAsSprites(const std::string& path, bool sprites_ticked) {
-  const std::string ending = ".sprites.png";
-  if (path.size() >= ending.size()) {
-    std::string last = path.substr(path.size() - ending.size());
-    for (char& c : last) c = std::tolower(static_cast<unsigned char>(c));
-    if (last == ending) return true;
-  }
-  return sprites_ticked;
-}
 
 common::Status RunDropMode(const common::World& world, std::ostream& out,
                            std::ostream& err) {

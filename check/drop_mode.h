@@ -5,7 +5,6 @@
 #define CHECK_DROP_MODE_H_
 
 #include <ostream>
-#include <string>
 
 #include "common/status.h"
 #include "common/world.h"
@@ -18,10 +17,6 @@ namespace check {
 // command line instead, when it cannot be shown.
 common::Status RunDropMode(const common::World& world, std::ostream& out,
                            std::ostream& err);
-
-// The kind a dropped sheet is checked as: sprites for a name ending in
-// ".sprites.png" (any case) or with the sprites box ticked, else tiles.
-bool DroppedAsSprites(const std::string& path, bool sprites_ticked);
 
 }  // namespace check
 

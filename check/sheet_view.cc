@@ -5,6 +5,7 @@
 
 #include "check/console_report.h"
 #include "check/picture.h"
+#include "check/sheet_names.h"
 #include "check/sprite_check.h"
 #include "check/tile_check.h"
 #include "common/image_loader.h"
@@ -64,11 +65,6 @@ void AddFrames(const Report& report, const common::Image& image,
 }
 
 }  // namespace
-
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool ViewSheet(const CheckRequest& request, int read_error,
                const std::string& bytes, SheetView* view, std::string* reason) {

@@ -29,9 +29,6 @@ struct SheetView {
 bool ViewSheet(const CheckRequest& request, int read_error,
                const std::string& bytes, SheetView* view, std::string* reason);
 
-// The file name of a path, without its folders ("/" and "\").
-std::string FileNameOf(const std::string& path);
-
 }  // namespace check
 
 #endif  // CHECK_SHEET_VIEW_H_

@@ -4,10 +4,8 @@
 
 #include <cerrno>
 
-#include "check/drop_mode.h"
 #include "check/picture.h"
 #include "check/test_sheet.h"
-#include "check/watch_run.h"
 
 namespace check {
 namespace {
@@ -85,21 +83,6 @@ TEST(ViewSheet, SaysWhyASheetIsNotWhole) {
         ViewSheet(TilesRequest("s.png"), c.error, c.bytes, &view, &reason));
     EXPECT_EQ(reason, c.reason);
   }
-}
-
-TEST(RepairedSheetPath, DropsTheKindAndTheExtension) {
-  EXPECT_EQ(RepairedSheetPath("art/ball.tiles.png"), "art/ball.fixed.png");
-  EXPECT_EQ(RepairedSheetPath("Ball.SPRITES.PNG"), "Ball.fixed.png");
-  EXPECT_EQ(RepairedSheetPath("ball.png"), "ball.fixed.png");
-  EXPECT_EQ(RepairedSheetPath("ball"), "ball.fixed.png");
-}
-
-TEST(DroppedAsSprites, ByTheNameOrTheBox) {
-  EXPECT_TRUE(DroppedAsSprites("hero.sprites.png", false));
-  EXPECT_TRUE(DroppedAsSprites("HERO.SPRITES.PNG", false));
-  EXPECT_TRUE(DroppedAsSprites("hero.png", true));
-  EXPECT_FALSE(DroppedAsSprites("hero.png", false));
-  EXPECT_FALSE(DroppedAsSprites("sprites.png", false));
 }
 
 }  // namespace

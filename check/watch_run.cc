@@ -1,13 +1,13 @@
 #include "check/watch_run.h"
 
 #include <atomic>
-#include <cctype>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "check/run_check.h"
+#include "check/sheet_names.h"
 #include "check/sheet_view.h"
 #include "common/platform.h"
 #include "common/run.h"
@@ -23,19 +23,6 @@ namespace {
 
 constexpr char kRepairLabel[] = "Repair (R)";
 constexpr char kConvertLabel[] = "convert on every clean save";
-
-// Cuts end (in any case) off the text: true when it ended so.
-bool CutEnding(std::string* text, const std::string& end) {
-  if (text->size() < end.size()) return false;
-  const size_t at = text->size() - end.size();
-  for (size_t i = 0; i < end.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>((*text)[at + i])) != end[i]) {
-      return false;
-    }
-  }
-  text->resize(at);
-  return true;
-}
 
 // The last line of a text, without its line end.
 std::string LastLine(const std::string& text) {
@@ -258,13 +245,6 @@ common::Status LiveWatch::ShowWindow(std::string* reason) {
 }
 
 }  // namespace
-
-std::string RepairedSheetPath(const std::string& sheet) {
-  std::string name = sheet;
-  CutEnding(&name, ".png");
-  if (!CutEnding(&name, ".tiles")) CutEnding(&name, ".sprites");
-  return name + ".fixed.png";
-}
 
 common::Status RunWatch(const CheckRequest& request, const common::World& world,
                         std::ostream& out, std::ostream& err) {

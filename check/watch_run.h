@@ -20,10 +20,6 @@ namespace check {
 common::Status RunWatch(const CheckRequest& request, const common::World& world,
                         std::ostream& out, std::ostream& err);
 
-// Where the repair key writes: the sheet's path without ".png" and a kind
-// ending (".tiles", ".sprites"), then ".fixed.png".
-std::string RepairedSheetPath(const std::string& sheet);
-
 }  // namespace check
 
 #endif  // CHECK_WATCH_RUN_H_
