@@ -14,6 +14,7 @@
 #include "common/drop_window_entry.h"
 #include "common/utf16_win32.h"
 #include "window/layout.h"
+#include "window/win32_failure.h"
 
 namespace window {
 namespace {
@@ -101,9 +102,8 @@ HWND CreateDropWindow(HINSTANCE instance, const DropWindowRequest& request) {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kClassName;
   if (RegisterClassExW(&window_class) == 0) {
-    std::string reason = "cannot register the window class (error " +
-                         std::to_string(GetLastError()) + ")";
-    request.cannotShow(request.caller, reason.c_str());
+    request.cannotShow(request.caller,
+                       FailureReason("register the window class").c_str());
     return nullptr;
   }
 
@@ -121,10 +121,8 @@ HWND CreateDropWindow(HINSTANCE instance, const DropWindowRequest& request) {
       CreateWindowExW(ex_style, kClassName, Wide(kCaption).c_str(), style, x, y,
                       width, height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) {
-    const DWORD error = GetLastError();
-    std::string reason = "cannot create the window";
-    if (error != 0) reason += " (error " + std::to_string(error) + ")";
-    request.cannotShow(request.caller, reason.c_str());
+    request.cannotShow(request.caller,
+                       FailureReason("create the window").c_str());
   }
   return window;
 }

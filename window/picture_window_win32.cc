@@ -12,6 +12,7 @@
 #include "common/picture_window_entry.h"
 #include "common/utf16_win32.h"
 #include "window/picture_view.h"
+#include "window/win32_failure.h"
 
 namespace window {
 namespace {
@@ -439,10 +440,7 @@ void MakeChildren(Shown* shown, HINSTANCE instance) {
 }
 
 void CannotShow(const PictureWindowRequest& request, const char* what) {
-  const DWORD error = GetLastError();
-  std::string reason = std::string("cannot ") + what;
-  if (error != 0) reason += " (error " + std::to_string(error) + ")";
-  request.cannotShow(request.caller, reason.c_str());
+  request.cannotShow(request.caller, FailureReason(what).c_str());
 }
 
 int Show(const PictureWindowRequest& request) {
