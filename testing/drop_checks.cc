@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "window/picture_view.h"
+
 namespace testing_util {
 
 namespace {
@@ -67,6 +69,17 @@ void KeepShot(const WindowShot& shot, const std::string& name) {
   if (folder == nullptr || *folder == '\0') return;
   WriteFile(std::string(folder) + "/" + name,
             RgbPng(shot.width, shot.height, shot.pixels));
+}
+
+std::vector<common::Colour> StatusLinePixels(const WindowShot& shot) {
+  return std::vector<common::Colour>(
+      shot.pixels.end() -
+          static_cast<ptrdiff_t>(window::kStatusHeight) * shot.width,
+      shot.pixels.end());
+}
+
+void ReadWhatCame(RunningProcess& program) {
+  program.WaitForOutput(std::string(1, '\0'), 10);
 }
 
 }  // namespace testing_util

@@ -1,7 +1,7 @@
-// What the drop window tests of both platforms share: the fixture that
-// starts a program's window, a file's URI for the drag source, an output
-// file's lines without its creation line, the text colour in a shot, and
-// keeping a shot as a PNG.
+// What the window tests of both platforms share: the fixture that starts a
+// program's drop window, a file's URI for the drag source, an output file's
+// lines without its creation line, the text colour in a shot, keeping a
+// shot as a PNG, a picture window's status line, a program's output so far.
 #ifndef TESTING_DROP_CHECKS_H_
 #define TESTING_DROP_CHECKS_H_
 
@@ -42,6 +42,13 @@ bool IsTextPixel(common::Colour c);
 
 // Keeps the shot as a PNG named name when DROP_WINDOW_SHOTS names a folder.
 void KeepShot(const WindowShot& shot, const std::string& name);
+
+// The pixels of a picture window's status line, at the bottom of its shot.
+std::vector<common::Colour> StatusLinePixels(const WindowShot& shot);
+
+// Takes in the output the program has written so far, waiting no more than
+// 10 ms, so that its out() holds it.
+void ReadWhatCame(RunningProcess& program);
 
 }  // namespace testing_util
 

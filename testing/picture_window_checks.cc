@@ -7,18 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <thread>
 #include <vector>
 
 #include "testing/driver_pictures.h"
 #include "testing/drop_checks.h"
+#include "window/picture_view.h"
 
 namespace testing_util {
 namespace {
-
-constexpr int kBarsHeight = 52;  // the button and box, the status line
-constexpr int kStatusHeight = 22;
 
 common::Colour DriverColour(int number, int x, int y) {
   unsigned char rgb[3];
@@ -36,25 +33,6 @@ int RunAt(const WindowShot& shot, int x, int y) {
   return right - left + 1;
 }
 
-std::vector<common::Colour> StatusPixels(const WindowShot& shot) {
-  return std::vector<common::Colour>(
-      shot.pixels.end() - static_cast<ptrdiff_t>(kStatusHeight) * shot.width,
-      shot.pixels.end());
-}
-
-bool PollFor(const std::function<bool()>& check) {
-  for (int i = 0; i < 250; ++i) {
-    if (check()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-// Reads the output that has come, waiting no more than 10 ms.
-void ReadWhatCame(RunningProcess& process) {
-  process.WaitForOutput(std::string(1, '\0'), 10);
-}
-
 }  // namespace
 
 void PictureWindowFixture::SetUp() {
@@ -64,8 +42,10 @@ void PictureWindowFixture::SetUp() {
   }
   ASSERT_TRUE(x_.ok());
   // The zoom that fits the screen, less room for a frame and title.
-  zoom_ = std::min((x_.screen_width() - 48) / kDriverWidth,
-                   (x_.screen_height() - 48 - kBarsHeight) / kDriverHeight);
+  zoom_ = std::min(
+      (x_.screen_width() - window::kScreenMargin) / kDriverWidth,
+      (x_.screen_height() - window::kScreenMargin - window::kBarsHeight) /
+          kDriverHeight);
   driver_ = StartDriver({});
   ASSERT_TRUE(Said("opened"));
   window_ = x_.WaitForWindow(DriverTitle(1));
@@ -85,7 +65,7 @@ void PictureWindowFixture::Command(const std::string& line) {
 }
 
 bool PictureWindowFixture::Said(const std::string& line, int times) {
-  return PollFor([&] {
+  return PollUntil(5000, [&] {
     ReadWhatCame(*driver_);
     const std::string& out = driver_->out();
     int count = 0;
@@ -103,7 +83,7 @@ bool PictureWindowFixture::Said(const std::string& line, int times) {
 // True once the shot shows picture number at zoom with its top-left corner
 // at the window's.
 bool PictureWindowFixture::ShowsPicture(int number, int zoom) {
-  return PollFor([&] {
+  return PollUntil(5000, [&] {
     WindowShot shot = x_.Shot(window_);
     return shot.width > zoom / 2 && shot.height > zoom / 2 &&
            shot.At(zoom / 2, zoom / 2) == DriverColour(number, 0, 0) &&
@@ -113,10 +93,11 @@ bool PictureWindowFixture::ShowsPicture(int number, int zoom) {
 
 // True once the zoom at the picture area's middle is zoom.
 bool PictureWindowFixture::ZoomIs(int zoom) {
-  return PollFor([&] {
+  return PollUntil(5000, [&] {
     WindowShot shot = x_.Shot(window_);
     return shot.width > 0 &&
-           RunAt(shot, shot.width / 2, (shot.height - kBarsHeight) / 2) == zoom;
+           RunAt(shot, shot.width / 2,
+                 (shot.height - window::kBarsHeight) / 2) == zoom;
   });
 }
 
@@ -125,7 +106,7 @@ void PictureWindowFixture::CheckOpensAtTheFittingZoomAndShowsNewPictures(
   WindowShot shot = x_.Shot(window_);
   KeepShot(shot, shot_name);
   ASSERT_EQ(shot.width, kDriverWidth * zoom_);
-  ASSERT_EQ(shot.height, kDriverHeight * zoom_ + kBarsHeight);
+  ASSERT_EQ(shot.height, kDriverHeight * zoom_ + window::kBarsHeight);
   for (int y = 0; y < kDriverHeight; ++y) {
     for (int x = 0; x < kDriverWidth; ++x) {
       ASSERT_EQ(shot.At(x * zoom_ + zoom_ / 2, y * zoom_ + zoom_ / 2),
@@ -140,24 +121,28 @@ void PictureWindowFixture::CheckOpensAtTheFittingZoomAndShowsNewPictures(
   // One of another size is fitted to the window as it is.
   Command("show 3 128 96");
   const int fitted =
-      std::min(shot.width / 128, (shot.height - kBarsHeight) / 96);
+      std::min(shot.width / 128, (shot.height - window::kBarsHeight) / 96);
   EXPECT_TRUE(ShowsPicture(3, fitted));
   EXPECT_EQ(x_.Shot(window_).width, shot.width);
 }
 
 void PictureWindowFixture::CheckKeysAndTheWheelZoom() {
   WindowShot shot = x_.Shot(window_);
-  x_.MovePointer(window_, shot.width / 2, (shot.height - kBarsHeight) / 2);
+  x_.MovePointer(window_, shot.width / 2,
+                 (shot.height - window::kBarsHeight) / 2);
   x_.Press(XK_minus);
   EXPECT_TRUE(ShowsPicture(1, zoom_ - 1));
   x_.Press(XK_0);
   EXPECT_TRUE(ShowsPicture(1, zoom_));
   x_.Press(XK_plus, XK_Shift_L);
   EXPECT_TRUE(ZoomIs(zoom_ + 1));
-  x_.Wheel(window_, shot.width / 2, (shot.height - kBarsHeight) / 2, false);
+  x_.Wheel(window_, shot.width / 2, (shot.height - window::kBarsHeight) / 2,
+           false);
   EXPECT_TRUE(ZoomIs(zoom_));
-  x_.Wheel(window_, shot.width / 2, (shot.height - kBarsHeight) / 2, true);
-  x_.Wheel(window_, shot.width / 2, (shot.height - kBarsHeight) / 2, true);
+  x_.Wheel(window_, shot.width / 2, (shot.height - window::kBarsHeight) / 2,
+           true);
+  x_.Wheel(window_, shot.width / 2, (shot.height - window::kBarsHeight) / 2,
+           true);
   EXPECT_TRUE(ZoomIs(zoom_ + 2));
 }
 
@@ -168,8 +153,8 @@ void PictureWindowFixture::CheckPointingAtAFrameShowsItsLine() {
   };
   x_.MovePointer(window_, zoom_ / 2, zoom_ / 2);
   std::vector<common::Colour> outside;
-  ASSERT_TRUE(PollFor([&] {
-    outside = StatusPixels(x_.Shot(window_));
+  ASSERT_TRUE(PollUntil(5000, [&] {
+    outside = StatusLinePixels(x_.Shot(window_));
     return std::count(outside.begin(), outside.end(), outside[0]) <
            static_cast<ptrdiff_t>(outside.size());  // the status text
   }));
@@ -180,8 +165,8 @@ void PictureWindowFixture::CheckPointingAtAFrameShowsItsLine() {
     centre(frame, &x, &y);
     x_.MovePointer(window_, x, y);
     std::vector<common::Colour> line;
-    EXPECT_TRUE(PollFor([&] {
-      line = StatusPixels(x_.Shot(window_));
+    EXPECT_TRUE(PollUntil(5000, [&] {
+      line = StatusLinePixels(x_.Shot(window_));
       return line != outside &&
              std::find(lines.begin(), lines.end(), line) == lines.end();
     }));
@@ -189,12 +174,12 @@ void PictureWindowFixture::CheckPointingAtAFrameShowsItsLine() {
   }
   // Away from the frames the status line is back.
   x_.MovePointer(window_, zoom_ / 2, zoom_ / 2);
-  EXPECT_TRUE(
-      PollFor([&] { return StatusPixels(x_.Shot(window_)) == outside; }));
+  EXPECT_TRUE(PollUntil(
+      5000, [&] { return StatusLinePixels(x_.Shot(window_)) == outside; }));
   // A new status line is shown where the pointer is over no frame.
   Command("status waiting for the file to be whole");
-  EXPECT_TRUE(PollFor([&] {
-    std::vector<common::Colour> now = StatusPixels(x_.Shot(window_));
+  EXPECT_TRUE(PollUntil(5000, [&] {
+    std::vector<common::Colour> now = StatusLinePixels(x_.Shot(window_));
     return now != outside &&
            std::find(lines.begin(), lines.end(), now) == lines.end();
   }));
@@ -226,7 +211,7 @@ void PictureWindowFixture::CheckClosingEndsWithZero() {
 void PictureWindowFixture::CheckMemoryStaysFlatOverAThousandPictures() {
   Command("many 1000");
   ASSERT_TRUE(driver_->WaitForOutput("resident after 1000: ", 120000));
-  ASSERT_TRUE(PollFor([&] {
+  ASSERT_TRUE(PollUntil(5000, [&] {
     ReadWhatCame(*driver_);
     return driver_->out().back() == '\n';
   }));

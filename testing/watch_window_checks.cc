@@ -5,19 +5,17 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <thread>
 
 #include "check/command_line.h"
 #include "check/picture.h"
 #include "check/sheet_view.h"
 #include "testing/drop_checks.h"
+#include "window/picture_view.h"
 
 namespace testing_util {
 namespace {
 
-constexpr int kBarsHeight = 52;  // the button and box, the status line
-constexpr int kStatusHeight = 22;
 constexpr int kSheetWidth = 32;
 constexpr int kSheetHeight = 16;
 constexpr int kBadX = 8;  // the bad cell's top-left pixel
@@ -38,20 +36,6 @@ std::string SheetPng(int colours) {
     }
   }
   return RgbPng(kSheetWidth, kSheetHeight, pixels);
-}
-
-bool PollFor(const std::function<bool()>& check, int tries = 250) {
-  for (int i = 0; i < tries; ++i) {
-    if (check()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-std::vector<common::Colour> StatusPixels(const WindowShot& shot) {
-  return std::vector<common::Colour>(
-      shot.pixels.end() - static_cast<ptrdiff_t>(kStatusHeight) * shot.width,
-      shot.pixels.end());
 }
 
 // Summary lines in the program's output.
@@ -99,7 +83,7 @@ void WatchWindowFixture::Open(const std::vector<std::string>& flags,
   check::SheetView view;
   std::string reason;
   ASSERT_TRUE(check::ViewSheet(request, 0, ReadFile(sheet_), &view, &reason));
-  ASSERT_TRUE(PollFor([&] {
+  ASSERT_TRUE(PollUntil(5000, [&] {
     const WindowShot shot = x_.Shot(window_);
     zoom_ = shot.width / view.picture.width();
     return zoom_ >= 1 && shot.width == view.picture.width() * zoom_;
@@ -137,11 +121,11 @@ int WatchWindowFixture::ErrorMarksAtTheBadCell() {
 void WatchWindowFixture::CheckShowsTheBadCellAndFollowsEverySave(
     const std::string& shot_name) {
   Open({}, kBadTitle);
-  EXPECT_TRUE(PollFor([&] { return ErrorMarksAtTheBadCell() > 0; }));
+  EXPECT_TRUE(PollUntil(5000, [&] { return ErrorMarksAtTheBadCell() > 0; }));
   KeepShot(x_.Shot(window_), shot_name);
   Save(clean_);
   EXPECT_TRUE(Titled(kCleanTitle)) << "fixed and renamed over";
-  EXPECT_TRUE(PollFor([&] { return ErrorMarksAtTheBadCell() == 0; }));
+  EXPECT_TRUE(PollUntil(5000, [&] { return ErrorMarksAtTheBadCell() == 0; }));
   WriteFile(sheet_, bad_.substr(0, bad_.size() / 2));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   WriteFile(sheet_, bad_);
@@ -152,12 +136,12 @@ void WatchWindowFixture::CheckShowsTheBadCellAndFollowsEverySave(
   EXPECT_TRUE(Titled(kCleanTitle)) << "deleted and written anew";
   ASSERT_TRUE(program_->WaitForOutput(kCleanTitle));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  program_->WaitForOutput(std::string(1, '\0'), 10);
+  ReadWhatCame(*program_);
   const int before = Summaries(program_->out());
   for (int i = 1; i <= 20; ++i) WriteFile(sheet_, i % 2 == 1 ? clean_ : bad_);
   EXPECT_TRUE(Titled(kBadTitle)) << "a burst of 20 writes";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  program_->WaitForOutput(std::string(1, '\0'), 10);
+  ReadWhatCame(*program_);
   const std::string& out = program_->out();
   EXPECT_EQ(Summaries(out), before + 1) << out;
   EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
@@ -173,18 +157,18 @@ void WatchWindowFixture::CheckPointingAtTheFrameShowsItsLine() {
       check::LayoutFor(kSheetWidth, kSheetHeight), kBadX, kBadY, 8, 8);
   x_.MovePointer(window_, 1, 1);
   std::vector<common::Colour> outside;
-  ASSERT_TRUE(PollFor([&] {
-    outside = StatusPixels(x_.Shot(window_));
+  ASSERT_TRUE(PollUntil(5000, [&] {
+    outside = StatusLinePixels(x_.Shot(window_));
     return std::count(outside.begin(), outside.end(), outside[0]) <
            static_cast<ptrdiff_t>(outside.size());
   }));
   x_.MovePointer(window_, (cell.x + cell.width / 2) * zoom_,
                  (cell.y + cell.height / 2) * zoom_);
-  EXPECT_TRUE(
-      PollFor([&] { return StatusPixels(x_.Shot(window_)) != outside; }));
+  EXPECT_TRUE(PollUntil(
+      5000, [&] { return StatusLinePixels(x_.Shot(window_)) != outside; }));
   x_.MovePointer(window_, 1, 1);
-  EXPECT_TRUE(
-      PollFor([&] { return StatusPixels(x_.Shot(window_)) == outside; }));
+  EXPECT_TRUE(PollUntil(
+      5000, [&] { return StatusLinePixels(x_.Shot(window_)) == outside; }));
 }
 
 // The repaired sheet goes beside the sheet, which stays as it was.
@@ -193,7 +177,7 @@ void WatchWindowFixture::CheckTheKeyRWritesTheRepairedSheet() {
   const std::string fixed = dir_.File("ball.fixed.png");
   x_.MovePointer(window_, 1, 1);
   x_.Press(XK_r);
-  ASSERT_TRUE(PollFor([&] { return FileExists(fixed); }));
+  ASSERT_TRUE(PollUntil(5000, [&] { return FileExists(fixed); }));
   ASSERT_TRUE(program_->WaitForOutput("into " + ProgramPath(fixed)));
   EXPECT_EQ(ReadFile(sheet_), bad_);
   check::CheckRequest request;
@@ -210,12 +194,12 @@ void WatchWindowFixture::CheckTheConvertBoxWritesTheConvertersOutput() {
   Open({}, kBadTitle);
   const std::string output = sheet_ + ".inc";
   x_.Click(window_, 145,
-           x_.Shot(window_).height - kBarsHeight + 15);  // the box
+           x_.Shot(window_).height - window::kBarsHeight + 15);  // the box
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(FileExists(output));
   Save(clean_);
   ASSERT_TRUE(Titled(kCleanTitle));
-  ASSERT_TRUE(PollFor([&] { return FileExists(output); }));
+  ASSERT_TRUE(PollUntil(5000, [&] { return FileExists(output); }));
   ASSERT_TRUE(program_->WaitForOutput("converted into "));
   const std::string ours = ReadFile(output);
   std::filesystem::remove(output);

@@ -14,15 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace testing_util {
 
-namespace {
-
-// Repeats check every few milliseconds until it holds or time runs out.
-template <typename Check>
-bool PollUntil(int timeout_ms, Check check) {
+bool PollUntil(int timeout_ms, const std::function<bool()>& check) {
   auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!check()) {
@@ -31,6 +28,8 @@ bool PollUntil(int timeout_ms, Check check) {
   }
   return true;
 }
+
+namespace {
 
 // Windows come and go while the tests look at them: a window listed by
 // XQueryTree can be destroyed before its properties are read. Xlib's own

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #undef Status
 
 namespace testing_util {
+
+// Repeats check every 20 ms until it holds (true) or timeout_ms have
+// passed (false): windows follow their programs a moment later.
+bool PollUntil(int timeout_ms, const std::function<bool()>& check);
 
 struct WindowShot {
   int width = 0, height = 0;
