@@ -42,6 +42,22 @@ std::string Counted(long long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// With a repaired sheet, the warnings are the repaired sheet's.
+std::string SummaryLine(const Report& report, std::string_view sheet_path) {
+  const long long errors = report.ErrorCount();
+  const long long warnings = report.WarningCount();
+  std::string line(sheet_path);
+  line += ": " + std::to_string(errors) +
+          (errors == 1 ? " error, " : " errors, ") + std::to_string(warnings) +
+          (warnings == 1 ? " warning" : " warnings");
+  if (!report.repairedSheet.empty()) {
+    line += " in the repaired sheet";
+    const long long made = report.WarningsMadeByRepair();
+    if (made > 0) line += " (" + std::to_string(made) + " made by the repair)";
+  }
+  return line;
+}
+
 namespace {
 
 // The pieces of a line are appended to it in place: a sheet of
@@ -319,19 +335,7 @@ class Writer {
          << " into " << report_.repairedSheet << "\n";
   }
 
-  // With a repaired sheet, the warnings are the repaired sheet's.
-  void Summary() {
-    const long long errors = report_.ErrorCount();
-    const long long warnings = report_.WarningCount();
-    out_ << path_ << ": " << errors << (errors == 1 ? " error, " : " errors, ")
-         << warnings << (warnings == 1 ? " warning" : " warnings");
-    if (!report_.repairedSheet.empty()) {
-      out_ << " in the repaired sheet";
-      const long long made = report_.WarningsMadeByRepair();
-      if (made > 0) out_ << " (" << made << " made by the repair)";
-    }
-    out_ << "\n";
-  }
+  void Summary() { out_ << SummaryLine(report_, path_) << "\n"; }
 
  private:
   void Error(const Finding& e) {

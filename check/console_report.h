@@ -25,6 +25,10 @@ void WriteConsoleReport(const Report& report, const common::Image& image,
                         std::string_view sheet_path, std::ostream& out,
                         const common::Image* repaired = nullptr);
 
+// The summary line, without its line end: "PATH: 1 error, 2 warnings",
+// with what a repaired sheet adds to it.
+std::string SummaryLine(const Report& report, std::string_view sheet_path);
+
 // "#RRGGBB", as paint programs show a colour.
 std::string RgbText(common::Colour colour);
 

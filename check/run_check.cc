@@ -132,7 +132,7 @@ common::Status WriteRepairedSheet(CheckRun& run, CheckedSheet* repaired) {
   report.repairedSheet = request.fix;
   // The repaired sheet checked in turn: its warnings, those the repair made
   // among them, are the ones reported, and its picture is drawn.
-  CheckSheet(request, repaired);
+  CheckSheet(request, !request.picture.empty(), repaired);
   report.TakeWarningsOf(&repaired->report);
   repaired->report.repairs = report.repairs;
   repaired->report.repairedSheet = report.repairedSheet;
@@ -210,14 +210,14 @@ common::Status LoadSheet(CheckRun& run) {
 
 }  // namespace
 
-void CheckSheet(const CheckRequest& request, CheckedSheet* sheet) {
+void CheckSheet(const CheckRequest& request, bool cells, CheckedSheet* sheet) {
   Report& report = sheet->report;
   report.kind = request.kind;
   if (request.kind == SheetKind::kSprites) {
     CheckSprites(sheet->image, request.options, &report);
     return;
   }
-  if (!request.picture.empty()) {
+  if (cells) {
     const tiles::CellGrid grid = tiles::CellGridOf(sheet->image);
     sheet->tables =
         std::make_unique<tiles::CellTables>(grid.cellsAcross, grid.cellsDown);
@@ -239,7 +239,7 @@ common::Status RunCheck(const CheckRequest& request, const common::World& world,
   const common::Status targets = CheckTargets(run);
   if (targets != common::Status::kOk) return targets;
   if (LoadSheet(run) == common::Status::kLoadFailed) return run.loaded;
-  CheckSheet(request, &run.sheet);
+  CheckSheet(request, !request.picture.empty(), &run.sheet);
 
   CheckedSheet repaired;
   common::Status fixed = common::Status::kOk;

@@ -39,10 +39,10 @@ int RunSheetcheck(const std::vector<std::string>& parameters,
 common::Status RunCheck(const CheckRequest& request, const common::World& world,
                         std::ostream& out, std::ostream& err);
 
-// Checks the sheet's image as the request's kind into its report; a tile
-// sheet's cells are also encoded into its tables when a picture is asked
-// for.
-void CheckSheet(const CheckRequest& request, CheckedSheet* sheet);
+// Checks the sheet's image as the request's kind into its report; with
+// cells, a tile sheet's cells are also encoded into its tables, which its
+// picture is drawn from.
+void CheckSheet(const CheckRequest& request, bool cells, CheckedSheet* sheet);
 
 }  // namespace check
 

@@ -1,16 +1,13 @@
 #include "check/sheet_view.h"
 
-#include <memory>
 #include <sstream>
 
 #include "check/console_report.h"
 #include "check/picture.h"
+#include "check/run_check.h"
 #include "check/sheet_names.h"
-#include "check/sprite_check.h"
-#include "check/tile_check.h"
 #include "common/image_loader.h"
 #include "common/platform.h"
-#include "tiles/cell_analysis.h"
 
 namespace check {
 
@@ -72,10 +69,10 @@ bool ViewSheet(const CheckRequest& request, int read_error,
   common::World world = common::SystemWorld();
   world.context = &read;
   world.readFile = ReadHeld;
-  common::Image image;
+  CheckedSheet sheet;
   std::string why;
   const common::Status loaded =
-      common::LoadImage(world, request.sheet, &image, &why);
+      common::LoadImage(world, request.sheet, &sheet.image, &why);
   if (loaded == common::Status::kLoadFailed) {
     *reason = common::LoadFailedLine(request.sheet, why);
     return false;
@@ -84,30 +81,15 @@ bool ViewSheet(const CheckRequest& request, int read_error,
     *reason = common::DamagedDataLine(request.sheet);
     return false;
   }
-  Report report;
-  report.kind = request.kind;
-  std::unique_ptr<tiles::CellTables> tables;
-  if (request.kind == SheetKind::kSprites) {
-    CheckSprites(image, request.options, &report);
-  } else {
-    const tiles::CellGrid grid = tiles::CellGridOf(image);
-    tables =
-        std::make_unique<tiles::CellTables>(grid.cellsAcross, grid.cellsDown);
-    CheckTiles(image, &report, tables.get());
-  }
-  view->picture = DrawPicture(report, image, tables.get());
-  AddFrames(report, image, request.sheet, view);
+  CheckSheet(request, /*cells=*/true, &sheet);  // the view is a picture
+  view->picture = DrawPicture(sheet);
+  AddFrames(sheet.report, sheet.image, request.sheet, view);
   std::ostringstream text;
-  WriteConsoleReport(report, image, request.sheet, text);
+  WriteConsoleReport(sheet.report, sheet.image, request.sheet, text);
   view->report = text.str();
   // The summary line names the sheet as given; the title by its name alone.
-  const size_t last = view->report.rfind('\n', view->report.size() - 2);
-  const size_t summary_start = last == std::string::npos ? 0 : last + 1;
-  const std::string summary =
-      view->report.substr(summary_start + request.sheet.size());
-  view->title =
-      FileNameOf(request.sheet) + summary.substr(0, summary.size() - 1);
-  view->errors = report.ErrorCount();
+  view->title = SummaryLine(sheet.report, FileNameOf(request.sheet));
+  view->errors = sheet.report.ErrorCount();
   return true;
 }
 
