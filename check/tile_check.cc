@@ -31,12 +31,15 @@ Finding CellFinding(Problem problem, int cx, int cy) {
 
 // The colours stored under the cell's fully transparent pixels; only an
 // image with alpha has any.
-void CheckTransparency(const tiles::CellVisit& cell, Report* report) {
-  if (cell.alphas == nullptr) return;
+void CheckTransparency(const Image& image, const tiles::CellVisit& cell,
+                       Report* report) {
+  if (image.bytesPerPixel() != Image::kRgbAlphaBytes) return;
+  tiles::CellAlphas alphas;
+  tiles::ReadCellAlphas(image, cell.cx, cell.cy, &alphas);
   tiles::ColourTally stored;
   int pixels = 0;
   for (int q = 0; q < kCellPixels; ++q) {
-    if ((*cell.alphas)[q] != 0) continue;
+    if (alphas[q] != 0) continue;
     stored.Add(cell.pixels[q]);
     ++pixels;
   }
@@ -89,23 +92,20 @@ void CheckTiles(const Image& image, Report* report, tiles::CellTables* tables) {
   // Collected apart and added after the cell pass, so that the warnings of
   // neighbouring cells stand together.
   Report transparent;
-  tiles::RunCellPass(
-      image, tables,
-      [&](const tiles::CellVisit& cell) {
-        if (!cell.fits) {
-          Finding finding = CellFinding(Problem::kColours, cell.cx, cell.cy);
-          finding.pixels = kCellPixels;
-          report->Add(finding, cell.colours);
-        } else if (!cell.pair.single &&
-                   BrightnessDisagrees(cell.pair.first, cell.pair.second)) {
-          Finding finding = CellFinding(Problem::kBrightness, cell.cx, cell.cy);
-          finding.pixels = kCellPixels;
-          report->Add(finding, cell.colours);
-        }
-        CheckTransparency(cell, &transparent);
-        return true;
-      },
-      /*with_alphas=*/true);
+  tiles::RunCellPass(image, tables, [&](const tiles::CellVisit& cell) {
+    if (!cell.fits) {
+      Finding finding = CellFinding(Problem::kColours, cell.cx, cell.cy);
+      finding.pixels = kCellPixels;
+      report->Add(finding, cell.colours);
+    } else if (!cell.pair.single &&
+               BrightnessDisagrees(cell.pair.first, cell.pair.second)) {
+      Finding finding = CellFinding(Problem::kBrightness, cell.cx, cell.cy);
+      finding.pixels = kCellPixels;
+      report->Add(finding, cell.colours);
+    }
+    CheckTransparency(image, cell, &transparent);
+    return true;
+  });
   for (const Finding& finding : transparent.warnings) {
     report->Add(finding, transparent.ColoursOf(finding), finding.colourCount);
   }

@@ -20,23 +20,18 @@ struct CellVisit {
   const ColourTally& colours;  // every colour of the cell, first met first
   bool fits;                   // one or two colours: pair holds them
   const ColourPair& pair;
-  const CellAlphas* alphas;  // null unless asked for of an image with alpha
 };
 
 // Calls visit(cell) for every cell of the image (open for pixel reading) in
 // pass order. A cell that fits is encoded into *tables (sized by the image's
 // cell grid) before its visit, when tables is not null. Stops after the
 // first visit that returns false, and returns false then; true when every
-// cell was visited. With with_alphas, an image with alpha hands each cell's
-// alphas on too.
+// cell was visited.
 template <typename Visit>
-bool RunCellPass(const common::Image& image, CellTables* tables, Visit&& visit,
-                 bool with_alphas = false) {
+bool RunCellPass(const common::Image& image, CellTables* tables,
+                 Visit&& visit) {
   const CellGrid grid = CellGridOf(image);
-  const bool read_alphas =
-      with_alphas && image.bytesPerPixel() == common::Image::kRgbAlphaBytes;
   CellPixels pixels;
-  CellAlphas alphas;
   ColourTally colours;
   ColourPair pair;
   for (int cy = 0; cy < grid.cellsDown; ++cy) {
@@ -44,9 +39,7 @@ bool RunCellPass(const common::Image& image, CellTables* tables, Visit&& visit,
       ReadCellPixels(image, cx, cy, &pixels);
       const bool fits = AnalyseCell(pixels, &colours, &pair);
       if (fits && tables != nullptr) EncodeCell(cx, cy, pixels, pair, tables);
-      if (read_alphas) ReadCellAlphas(image, cx, cy, &alphas);
-      const CellVisit cell{
-          cx, cy, pixels, colours, fits, pair, read_alphas ? &alphas : nullptr};
+      const CellVisit cell{cx, cy, pixels, colours, fits, pair};
       if (!visit(cell)) return false;
     }
   }
