@@ -4,7 +4,6 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <utility>
 
 #include "tiles/attribute.h"
 #include "tiles/cell_analysis.h"
@@ -20,7 +19,6 @@ namespace {
 // Sums of a row are taken in this many lanes at a time, which the compiler
 // turns into vector code; rows are padded with zeros to whole lanes.
 constexpr int kLanes = 4;
-constexpr int kScreenColours = 16;
 
 // A screen colour as a number: the colour bits, plus 8 in a bright cell.
 int ScreenIndex(uint8_t bits, bool bright) { return bits | (bright ? 8 : 0); }

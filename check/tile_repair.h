@@ -4,8 +4,6 @@
 #ifndef CHECK_TILE_REPAIR_H_
 #define CHECK_TILE_REPAIR_H_
 
-#include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "check/colour_distance.h"
@@ -15,6 +13,10 @@
 #include "tiles/colour_tally.h"
 
 namespace check {
+
+// The screen's colours: the 8 colour fields at the plain level, then at the
+// bright one.
+constexpr int kScreenColours = 16;
 
 // The colours of a cell kept by its repair, as places in its tally: first <
 // second, or first == second when one colour alone is kept.
@@ -61,8 +63,6 @@ class PairSearch {
 
  private:
   static constexpr int kStride = tiles::kCellPixels;
-  // The 8 colour fields at the plain level, then at the bright one.
-  static constexpr int kScreenColours = 16;
 
   // A pair to keep as the file judges it: its change, and its places.
   struct Candidate {
