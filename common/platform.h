@@ -1,8 +1,7 @@
 // What the programs need from the operating system: the world of files and
 // clock a run sees, the parameters and the console, zero-filled memory for
-// large stores, the stop signals, and the program's own place with the
-// modules beside it. One implementation per platform (platform_posix.cc,
-// platform_win32.cc), chosen by the build.
+// large stores and the stop signals. One implementation per platform
+// (platform_posix.cc, platform_win32.cc), chosen by the build.
 #ifndef COMMON_PLATFORM_H_
 #define COMMON_PLATFORM_H_
 

@@ -1,4 +1,4 @@
-// POSIX files, memory, clock, stop signals and modules.
+// POSIX files, memory, clock and stop signals.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -20,6 +20,15 @@ namespace common {
 
 namespace {
 
+// 0 for a regular file; else the error number that says what lies there.
+int KindError(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISFIFO(mode)) return ESPIPE;
+  if (S_ISSOCK(mode)) return ENXIO;
+  return ENODEV;
+}
+
 int ReadWholeFile(void*, const std::string& path, std::string* bytes) {
   bytes->clear();
   // Non-blocking open: a FIFO or a device named as the image must not hang
@@ -36,18 +45,8 @@ int ReadWholeFile(void*, const std::string& path, std::string* bytes) {
     return error;
   }
   struct stat st;
-  int error = 0;
-  if (fstat(fd, &st) != 0) {
-    error = errno;
-  } else if (S_ISDIR(st.st_mode)) {
-    error = EISDIR;
-  } else if (S_ISFIFO(st.st_mode)) {
-    error = ESPIPE;
-  } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
-    error = ENODEV;
-  } else if (!S_ISREG(st.st_mode) || st.st_size < 0) {
-    error = EINVAL;
-  }
+  int error = fstat(fd, &st) != 0 ? errno : KindError(st.st_mode);
+  if (error == 0 && st.st_size < 0) error = EINVAL;
   if (error != 0) {
     close(fd);
     return error;
@@ -83,15 +82,21 @@ int CreateFileForWriting(void*, const std::string& path) {
   return fd < 0 ? -errno : fd;
 }
 
-bool WriteAll(void*, int handle, const char* data, size_t n) {
+// Writes all n bytes to the descriptor: 0 or the error number.
+int WriteAllTo(int fd, const char* data, size_t n) {
   while (n > 0) {
-    ssize_t written = write(handle, data, n);
+    ssize_t written = write(fd, data, n);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
     data += written;
     n -= static_cast<size_t>(written);
   }
-  return true;
+  return 0;
+}
+
+bool WriteAll(void*, int handle, const char* data, size_t n) {
+  return WriteAllTo(handle, data, n) == 0;
 }
 
 bool CloseFile(void*, int handle) {
@@ -116,34 +121,14 @@ bool SameFile(void*, const std::string& a, const std::string& b) {
 
 int TargetKind(void*, const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (S_ISFIFO(st.st_mode)) return ESPIPE;
-  if (S_ISSOCK(st.st_mode)) return ENXIO;
-  return ENODEV;
-}
-
-// Writes all n bytes to the descriptor: 0 or the error number.
-int WriteAllTo(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t written = write(fd, data, n);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    if (written == 0) return EIO;
-    data += written;
-    n -= static_cast<size_t>(written);
-  }
-  return 0;
+  return stat(path.c_str(), &st) != 0 ? 0 : KindError(st.st_mode);
 }
 
 int ReplaceFile(void*, const std::string& path, const char* data, size_t n) {
   // The temporary's name: the target's, hidden, with a unique ending.
   const size_t slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name =
-      slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = folder + "." + name + ".XXXXXX";
+  std::string temporary = path + ".XXXXXX";
+  temporary.insert(slash == std::string::npos ? 0 : slash + 1, ".");
   int fd = mkostemp(&temporary[0], O_CLOEXEC);
   if (fd < 0) return errno;
   // The permissions a new file gets, or those of the file it replaces.

@@ -1,4 +1,4 @@
-// Windows files, console, memory, clock, console events and modules. Paths
+// Windows files, console, memory, clock and console events. Paths
 // and parameters are UTF-8 inside the programs and UTF-16 towards the
 // system, so that every name a folder can hold loads and is written, whatever
 // the user's code page.
@@ -68,6 +68,21 @@ HANDLE HandleOf(int number) {
   return reinterpret_cast<HANDLE>(static_cast<intptr_t>(number));
 }
 
+// 0 for a file on a disk; else the error number that says what the handle
+// is, other for a kind of none of those.
+int KindError(DWORD file_type, int other) {
+  switch (file_type) {
+    case FILE_TYPE_DISK:
+      return 0;
+    case FILE_TYPE_PIPE:
+      return ESPIPE;
+    case FILE_TYPE_CHAR:
+      return ENODEV;
+    default:
+      return other;
+  }
+}
+
 int ReadWholeFile(void*, const std::string& path, std::string* bytes) {
   bytes->clear();
   const std::wstring name = Wide(path);
@@ -78,19 +93,7 @@ int ReadWholeFile(void*, const std::string& path, std::string* bytes) {
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return ErrorNumberFor(GetLastError());
-  int error = 0;
-  switch (GetFileType(file)) {
-    case FILE_TYPE_DISK:
-      break;
-    case FILE_TYPE_PIPE:
-      error = ESPIPE;
-      break;
-    case FILE_TYPE_CHAR:
-      error = ENODEV;
-      break;
-    default:
-      error = EINVAL;
-  }
+  int error = KindError(GetFileType(file), EINVAL);
   LARGE_INTEGER size{};
   if (error == 0 && !GetFileSizeEx(file, &size)) {
     error = ErrorNumberFor(GetLastError());
@@ -191,14 +194,7 @@ int TargetKind(void*, const std::string& path) {
   if (file == INVALID_HANDLE_VALUE) return 0;
   const DWORD type = GetFileType(file);
   CloseHandle(file);
-  switch (type) {
-    case FILE_TYPE_DISK:
-      return 0;
-    case FILE_TYPE_PIPE:
-      return ESPIPE;
-    default:
-      return ENODEV;
-  }
+  return KindError(type, ENODEV);
 }
 
 // Writes all n bytes to the handle: 0 or the error number.
@@ -212,19 +208,16 @@ int ReplaceFile(void*, const std::string& path, const char* data, size_t n) {
   // The temporary's name: the target's, with a dot before it and an ending
   // no other file has.
   const size_t slash = path.find_last_of("\\/");
-  const std::string folder =
-      slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name =
-      slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string hidden = path;
+  hidden.insert(slash == std::string::npos ? 0 : slash + 1, ".");
   std::wstring temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   DWORD error = ERROR_FILE_EXISTS;
   for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE &&
                              error == ERROR_FILE_EXISTS && attempt < 100;
        ++attempt) {
-    temporary =
-        Wide(folder + "." + name + "." + std::to_string(GetCurrentProcessId()) +
-             "-" + std::to_string(GetTickCount() + attempt) + ".tmp");
+    temporary = Wide(hidden + "." + std::to_string(GetCurrentProcessId()) +
+                     "-" + std::to_string(GetTickCount() + attempt) + ".tmp");
     file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) error = GetLastError();

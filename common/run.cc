@@ -25,7 +25,6 @@ void Note(Status* first_failure, Status status) {
   }
 }
 
-// The run from the parameters to the closed output file; its outcome.
 // The input path and the flags from the parameters into *context; a wrong
 // flag is reported, after which the run waits for Enter, with
 // kWrongParameter.
@@ -55,6 +54,7 @@ void WriteHeader(const Program& program, const RunContext& context,
   context.output->WriteLine(";auto created " + date + " " + time);
 }
 
+// The run from the parameters to the closed output file; its outcome.
 Status Run(const Program& program, const std::vector<std::string>& parameters,
            Console& console, DropFront drop_front, const World& world) {
   RunContext context;
@@ -110,15 +110,9 @@ int RunProgram(const Program& program,
                const std::vector<std::string>& parameters, Console& console,
                DropFront drop_front, const World& world) {
   Status outcome = Run(program, parameters, console, drop_front, world);
-  // A console that goes away with the program would take the reason for
-  // the failure along before anyone read it. After a drop the console is
-  // taken for one: someone is at the desktop, and the console is a window
-  // made after the drop (Windows) or the terminal a menu entry opened.
   bool dropped = parameters.empty() && outcome != Status::kWindowFailed;
   int exit_status = ExitStatusFor(outcome);
-  if (exit_status != 0 && (dropped || console.closesWithRun())) {
-    console.WaitAfterLastLine();
-  }
+  if (exit_status != 0) console.HoldAfterFailure(dropped);
   return exit_status;
 }
 
