@@ -21,4 +21,8 @@ void Console::WaitAfterLastLine() {
   if (lineSinceWait_) WaitForEnter();
 }
 
+void Console::HoldAfterFailure(bool after_drop) {
+  if (closesWithRun_ || after_drop) WaitAfterLastLine();
+}
+
 }  // namespace common

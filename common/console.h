@@ -18,8 +18,6 @@ class Console {
   Console(std::istream& in, std::ostream& out, bool closes_with_run = false)
       : in_(in), out_(out), closesWithRun_(closes_with_run) {}
 
-  bool closesWithRun() const { return closesWithRun_; }
-
   // Writes the text and a line end, and flushes so that it shows at once.
   void Line(std::string_view text);
 
@@ -29,6 +27,12 @@ class Console {
   // Waits for Enter when a line was written after the last wait, so that the
   // last lines stay on screen until the user has read them.
   void WaitAfterLastLine();
+
+  // After a failure, waits after the last line where the console would
+  // take the reason away before anyone read it: one that closes with the
+  // run, or any after a drop (someone is at the desktop, and the console is
+  // a window made after the drop, or the terminal a menu entry opened).
+  void HoldAfterFailure(bool after_drop);
 
  private:
   std::istream& in_;

@@ -42,8 +42,7 @@ void OnCannotShow(void* context, const char* reason) {
 // until Enter, as after any failure.
 void OnAbandon(void* context, const char* reason) {
   OnCannotShow(context, reason);
-  Console* console = static_cast<Caller*>(context)->console;
-  if (console->closesWithRun()) console->WaitAfterLastLine();
+  static_cast<Caller*>(context)->console->HoldAfterFailure(false);
   std::exit(ExitStatusFor(Status::kWindowFailed));
 }
 
