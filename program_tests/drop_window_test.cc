@@ -25,6 +25,7 @@ using common::GreenOf;
 using common::RedOf;
 using testing_util::ColourFrom;
 using testing_util::CrLfLines;
+using testing_util::ExpectWaitsForEnter;
 using testing_util::FileExists;
 using testing_util::FileUri;
 using testing_util::IsCreationLine;
@@ -186,11 +187,7 @@ TEST_F(DropWindowTest, TileWindowConvertsTheFirstDroppedFile) {
 // After a failed drop the console lines stay until Enter: the program
 // waits, and ends with status 1 once it has it.
 void ExpectLinesUntilEnter(RunningProcess& running, const std::string& lines) {
-  ASSERT_TRUE(running.WaitForOutput(lines)) << running.out();
-  usleep(500 * 1000);
-  EXPECT_TRUE(running.Running()) << "ended without waiting for Enter";
-  running.CloseInput();  // the end of input counts as Enter
-  EXPECT_EQ(running.Wait(), 1);
+  ExpectWaitsForEnter(running, lines, 1);
   EXPECT_EQ(running.out(), lines);
 }
 

@@ -28,7 +28,7 @@ DrawnSheet SphereSheet();
 // clouds), their edges smoothed into the sky.
 DrawnSheet SkySheet();
 
-// 128 x 32: light text on a dark blue ground, each stroke smoothed.
+// 112 x 32: light text on a dark blue ground, each stroke smoothed.
 DrawnSheet TextSheet();
 
 // The three, in that order.

@@ -1,6 +1,7 @@
 #include "testing/drop_checks.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -76,6 +77,15 @@ std::vector<common::Colour> StatusLinePixels(const WindowShot& shot) {
       shot.pixels.end() -
           static_cast<ptrdiff_t>(window::kStatusHeight) * shot.width,
       shot.pixels.end());
+}
+
+void ExpectWaitsForEnter(RunningProcess& program, const std::string& text,
+                         int status) {
+  ASSERT_TRUE(program.WaitForOutput(text)) << program.out();
+  usleep(500 * 1000);
+  EXPECT_TRUE(program.Running()) << "ended without waiting for Enter";
+  program.CloseInput();  // the end of input counts as Enter
+  EXPECT_EQ(program.Wait(), status);
 }
 
 void ReadWhatCame(RunningProcess& program) {

@@ -1,7 +1,8 @@
 // What the window tests of both platforms share: the fixture that starts a
 // program's drop window, a file's URI for the drag source, an output file's
 // lines without its creation line, the text colour in a shot, keeping a
-// shot as a PNG, a picture window's status line, a program's output so far.
+// shot as a PNG, a picture window's status line, a program's output so far,
+// a program that waits for Enter.
 #ifndef TESTING_DROP_CHECKS_H_
 #define TESTING_DROP_CHECKS_H_
 
@@ -49,6 +50,12 @@ std::vector<common::Colour> StatusLinePixels(const WindowShot& shot);
 // Takes in the output the program has written so far, waiting no more than
 // 10 ms, so that its out() holds it.
 void ReadWhatCame(RunningProcess& program);
+
+// The program writes text, then waits for Enter (it is still running half
+// a second later), and once its input ends, which counts as Enter, ends
+// with status.
+void ExpectWaitsForEnter(RunningProcess& program, const std::string& text,
+                         int status);
 
 }  // namespace testing_util
 

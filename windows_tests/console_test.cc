@@ -14,6 +14,7 @@
 
 #include "common/colour.h"
 #include "sprites/test_sheets.h"
+#include "testing/drop_checks.h"
 #include "testing/test_util.h"
 #include "testing/x_session.h"
 #include "windows_tests/windows_programs.h"
@@ -22,6 +23,7 @@
 namespace windows_tests {
 namespace {
 
+using testing_util::ExpectWaitsForEnter;
 using testing_util::ReadFile;
 using testing_util::RunningProcess;
 using testing_util::TempDir;
@@ -38,30 +40,22 @@ TEST(WindowsConsole, WaitsForEnterAfterAnErrorOnly) {
     const Twins& program;
     std::vector<std::string> args;
     std::string sheet;
-    const char* report;  // the last console line before the wait
+    const char* report;  // the last console line before the wait; "": none
     int status;          // once Enter is given
-    bool waits;
   } kCases[] = {
-      {Cellhew(), {"s.png"}, BrokenTileSheet(), "2 FFFF 1\r\n", 1, true},
+      {Cellhew(), {"s.png"}, BrokenTileSheet(), "2 FFFF 1\r\n", 1},
       {Glyphwright(),
        {"s.png"},
        sprites_test::SheetPng(kBrokenSprites),
        "wrong color",
-       1,
-       true},
-      {Glyphwright(),
-       {"s.png", "/WIDE"},
-       "",
-       "Wrong parameter: /WIDE\r\n",
-       2,
-       true},
+       1},
+      {Glyphwright(), {"s.png", "/WIDE"}, "", "Wrong parameter: /WIDE\r\n", 2},
       {Glyphwright(),
        {"s.png", "/HIGH"},
        sprites_test::SheetPng({"DDLLDDLL"}),
        "",
-       0,
-       false},
-      {Cellhew(), {"s.png"}, "not a picture", "", 1, false},
+       0},
+      {Cellhew(), {"s.png"}, "not a picture", "", 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.report);
@@ -71,15 +65,11 @@ TEST(WindowsConsole, WaitsForEnterAfterAnErrorOnly) {
     std::unique_ptr<RunningProcess> run = SystemWine().Start(
         UnderWine(c.program.windows, c.args), dir.path(),
         [](RunningProcess& p) { return p.WaitForOutput("\n", 100); });
-    if (!c.waits) {
+    if (*c.report == '\0') {
       EXPECT_EQ(run->Wait(), c.status);
-      continue;
+    } else {
+      ExpectWaitsForEnter(*run, c.report, c.status);
     }
-    ASSERT_TRUE(run->WaitForOutput(c.report)) << run->out();
-    usleep(500 * 1000);
-    EXPECT_TRUE(run->Running());
-    run->CloseInput();  // the end of input counts as Enter
-    EXPECT_EQ(run->Wait(), c.status);
   }
 }
 

@@ -29,6 +29,7 @@ using common::Colour;
 using common::GreenOf;
 using common::RedOf;
 using testing_util::ColourFrom;
+using testing_util::ExpectWaitsForEnter;
 using testing_util::FileUri;
 using testing_util::IsTextPixel;
 using testing_util::KeepShot;
@@ -180,11 +181,7 @@ TEST_F(WineDropWindow, DroppedNonPngKeepsItsReasonUntilEnter) {
     const std::string reason =
         "Image could not be loaded: " + WindowsPath(notes) +
         " (not a PNG file)\r\n";
-    ASSERT_TRUE(running_->WaitForOutput(reason)) << running_->out();
-    usleep(500 * 1000);
-    EXPECT_TRUE(running_->Running()) << "ended without waiting for Enter";
-    running_->CloseInput();  // the end of input counts as Enter
-    EXPECT_EQ(running_->Wait(), 1);
+    ExpectWaitsForEnter(*running_, reason, 1);
     EXPECT_EQ(
         ConsoleText(running_->out()),
         "Loading file " + WindowsPath(notes) + "\n" + ConsoleText(reason));
